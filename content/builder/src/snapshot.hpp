@@ -1,0 +1,26 @@
+// The content snapshot: all six class records, checked, written as the db.js script.
+#pragma once
+
+#include "class_record.hpp"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zelu::content {
+
+// The records in the order the snapshot file lists them: f1, f2, f4, f3, f6, f5.
+inline constexpr int snapshot_class_order[] = {1, 2, 4, 3, 6, 5};
+
+struct Snapshot {
+    std::vector<ClassRecord> classes;  // in snapshot order
+};
+
+// Reads and checks everything under `content_dir`. Gives nothing when any fault was found;
+// every fault found is in `faults`.
+std::optional<Snapshot> build_snapshot(const std::filesystem::path& content_dir, Faults& faults);
+
+// "const students = {", an empty line, one "fN: {...}," line per record, "}".
+std::string snapshot_script(const Snapshot& snapshot);
+
+}  // namespace zelu::content
