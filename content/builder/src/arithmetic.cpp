@@ -2,21 +2,26 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 namespace zelu::content {
 
 namespace {
 
-constexpr long long most_pairs = 1'000'000;
+// Up to this many usable pairs we list them all and shuffle; beyond, we draw pairs at random.
+constexpr long long listed_pairs = 1'000'000;
+constexpr long long widest_range = 10'000'000;
 
 // std::mt19937's sequence is fixed by the standard; the distributions are not, so we pick with
 // a plain modulo to get the same questions with every standard library.
 class Dice {
 public:
     explicit Dice(std::uint32_t seed) : engine_(seed) {}
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(engine_() % n); }
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(draw() % n); }
+    long long within(const NumberRange& r) { return r.low + static_cast<long long>(draw() % static_cast<std::uint64_t>(r.high - r.low + 1)); }
 
 private:
+    std::uint64_t draw() { return (static_cast<std::uint64_t>(engine_()) << 32) | engine_(); }
     std::mt19937 engine_;
 };
 
@@ -106,9 +111,12 @@ std::vector<std::vector<long long>> likely_mistakes(Operation op, long long a, l
         break;
     case Operation::divide: wrong_operation = {a - b, r * 10}; break;
     }
-    if (auto reversed = reversed_digits(r)) digit_slip.push_back(*reversed);
-    if (r >= 10) digit_slip.push_back(r - 10);
-    digit_slip.push_back(r + 10);
+    if (r < 100)
+        if (auto reversed = reversed_digits(r)) digit_slip.push_back(*reversed);
+    for (long long place = 10; place <= 100'000 && (place == 10 || place <= r); place *= 10) {
+        digit_slip.push_back(r + place);  // a carry forgotten or added
+        if (r >= place) digit_slip.push_back(r - place);
+    }
     return {off_by_one, wrong_operation, digit_slip};
 }
 
@@ -133,6 +141,66 @@ std::array<long long, 3> pick_wrong_answers(Operation op, long long a, long long
     return {chosen[0], chosen[1], chosen[2]};
 }
 
+
+// How many (first, second) pairs the operation can use.
+long long usable_pairs(Operation op, const NumberRange& first, const NumberRange& second) {
+    long long total = 0;
+    switch (op) {
+    case Operation::add:
+    case Operation::multiply: return (first.high - first.low + 1) * (second.high - second.low + 1);
+    case Operation::subtract:
+        for (long long b = second.low; b <= second.high; ++b)
+            total += std::max(0LL, first.high - std::max(first.low, b) + 1);
+        return total;
+    case Operation::divide:
+        for (long long b = std::max(1LL, second.low); b <= second.high; ++b)
+            total += first.high / b - (first.low == 0 ? -1 : (first.low - 1) / b);
+        return total;
+    }
+    return 0;
+}
+
+// Every usable pair, shuffled; the first `count` are asked.
+std::vector<Pair> shuffled_pairs(const ArithmeticRequest& request, Dice& dice) {
+    const NumberRange& first = request.first;
+    std::vector<Pair> pairs;
+    for (long long b = request.second.low; b <= request.second.high; ++b) {
+        switch (request.operation) {
+        case Operation::subtract:
+            for (long long a = std::max(first.low, b); a <= first.high; ++a) pairs.push_back({a, b});
+            break;
+        case Operation::divide:
+            if (b == 0) break;
+            for (long long a = (first.low + b - 1) / b * b; a <= first.high; a += b) pairs.push_back({a, b});
+            break;
+        default:
+            for (long long a = first.low; a <= first.high; ++a) pairs.push_back({a, b});
+        }
+    }
+    for (std::size_t i = pairs.size(); i > 1; --i) std::swap(pairs[i - 1], pairs[dice.below(i)]);
+    pairs.resize(static_cast<std::size_t>(request.count));
+    return pairs;
+}
+
+// `count` different usable pairs drawn at random from ranges too large to list.
+std::optional<std::vector<Pair>> drawn_pairs(const ArithmeticRequest& request, Dice& dice) {
+    std::vector<Pair> pairs;
+    std::set<std::pair<long long, long long>> seen;
+    for (long long tries = 0; static_cast<long long>(pairs.size()) < request.count; ++tries) {
+        if (tries > 1000 * request.count) return std::nullopt;
+        long long a = dice.within(request.first);
+        const long long b = dice.within(request.second);
+        if (request.operation == Operation::divide) {
+            if (b == 0) continue;
+            // A multiple of b inside the first range, so the division is exact.
+            const long long lowest = (request.first.low + b - 1) / b, highest = request.first.high / b;
+            if (lowest > highest) continue;
+            a = b * dice.within({lowest, highest});
+        }
+        if (usable(request.operation, a, b) && seen.insert({a, b}).second) pairs.push_back({a, b});
+    }
+    return pairs;
+}
 }  // namespace
 
 std::optional<Operation> operation_named(const std::string& name) {
@@ -155,7 +223,7 @@ std::optional<std::vector<ArithmeticQuestion>> generate_arithmetic(const Arithme
         problem = "the numbers must not be negative";
         return std::nullopt;
     }
-    if ((first.high - first.low + 1) * (second.high - second.low + 1) > most_pairs) {
+    if (first.high - first.low >= widest_range || second.high - second.low >= widest_range) {
         problem = "the ranges are too wide";
         return std::nullopt;
     }
@@ -163,21 +231,21 @@ std::optional<std::vector<ArithmeticQuestion>> generate_arithmetic(const Arithme
         problem = "count must be at least 1";
         return std::nullopt;
     }
-    std::vector<Pair> pairs;
-    for (long long a = first.low; a <= first.high; ++a)
-        for (long long b = second.low; b <= second.high; ++b)
-            if (usable(request.operation, a, b)) pairs.push_back({a, b});
-    if (static_cast<long long>(pairs.size()) < request.count) {
-        problem = "these ranges give only " + std::to_string(pairs.size()) + " different questions, fewer than count";
+    const long long usable = usable_pairs(request.operation, first, second);
+    if (usable < request.count) {
+        problem = "these ranges give only " + std::to_string(usable) + " different questions, fewer than count";
+        return std::nullopt;
+    }
+    Dice dice(seed);
+    const auto pairs = usable <= listed_pairs ? std::optional(shuffled_pairs(request, dice)) : drawn_pairs(request, dice);
+    if (!pairs) {
+        problem = "too few pairs of these ranges can be used; narrow them";
         return std::nullopt;
     }
 
-    Dice dice(seed);
-    for (std::size_t i = pairs.size(); i > 1; --i) std::swap(pairs[i - 1], pairs[dice.below(i)]);
-
     std::vector<ArithmeticQuestion> questions;
     for (long long i = 0; i < request.count; ++i) {
-        const auto [a, b] = pairs[static_cast<std::size_t>(i)];
+        const auto [a, b] = (*pairs)[static_cast<std::size_t>(i)];
         ArithmeticQuestion q;
         q.first = a;
         q.second = b;

@@ -131,9 +131,14 @@ private:
                 continue;
             }
             if (unreadable_subject_file_) continue;
+            const auto file = subject_files_.find(name->second);
+            if (file == subject_files_.end()) {
+                faults_.add(exam.where.file, exam.where.record, "questions",
+                            name->second + " has no questions: no file in subjects/ names it");
+                continue;
+            }
             std::set<std::string> bank;
-            if (auto file = subject_files_.find(name->second); file != subject_files_.end())
-                for (const auto& q : file->second.questions) bank.insert(q.id);
+            for (const auto& q : file->second.questions) bank.insert(q.id);
             for (std::size_t i = 0; i < exam.question_ids.size(); ++i)
                 if (!bank.count(exam.question_ids[i]))
                     faults_.add(exam.where.file, exam.where.record, "questions[" + std::to_string(i + 1) + "]",

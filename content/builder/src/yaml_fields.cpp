@@ -24,6 +24,10 @@ bool is_plain(const YAML::Node& node) { return node.Tag() == "?"; }
 
 std::optional<YAML::Node> load_yaml_file(const std::filesystem::path& path, const std::string& shown_name,
                                          Faults& faults) {
+    if (!std::filesystem::exists(path)) {
+        faults.add(shown_name, "file", "-", "missing");
+        return std::nullopt;
+    }
     try {
         return YAML::LoadFile(path.string());
     } catch (const YAML::BadFile&) {

@@ -29,6 +29,10 @@ const Case cases[] = {
     {"multiply_by_zero_and_one", Operation::multiply, 12, {0, 5}, {0, 1}, "×"},
     {"divide", Operation::divide, 30, {1, 100}, {1, 10}, "÷"},
     {"divide_by_zero_range", Operation::divide, 10, {0, 30}, {0, 3}, "÷"},
+    {"add_large_numbers", Operation::add, 20, {10000, 89999}, {1000, 9999}, "+"},
+    {"subtract_large_numbers", Operation::subtract, 20, {10000, 99999}, {1000, 9999}, "-"},
+    {"multiply_large_numbers", Operation::multiply, 20, {100, 9999}, {10, 999}, "×"},
+    {"divide_large_numbers", Operation::divide, 20, {1000, 999999}, {2, 99}, "÷"},
 };
 
 long long right_answer(Operation op, long long a, long long b) {
@@ -47,11 +51,16 @@ std::string reversed(long long n) {
     return s;
 }
 
-// A wrong answer a child could really give: near the answer, a slipped digit, the other
-// operation, or the next step of a times table.
+bool power_of_ten(long long n) {
+    while (n >= 10 && n % 10 == 0) n /= 10;
+    return n == 1;
+}
+
+// A wrong answer a child could really give: near the answer, a slipped digit or carry, the
+// other operation, or the next step of a times table.
 bool plausible(Operation op, long long a, long long b, long long answer, long long wrong) {
-    if (std::llabs(wrong - answer) <= 10) return true;
-    if (std::to_string(wrong) == reversed(answer)) return true;
+    if (std::llabs(wrong - answer) <= 10 || power_of_ten(std::llabs(wrong - answer))) return true;
+    if (answer < 100 && std::to_string(wrong) == reversed(answer)) return true;
     switch (op) {
     case Operation::add: return wrong == std::llabs(a - b);
     case Operation::subtract: return wrong == a + b;
@@ -146,7 +155,8 @@ TEST(Arithmetic, RefusesRangesThatCannotGiveEnoughQuestions) {
         {{Operation::add, 1, {5, 1}, {1, 2}}, "a range must be written [smallest, largest]"},
         {{Operation::add, 1, {-3, 1}, {1, 2}}, "the numbers must not be negative"},
         {{Operation::add, 0, {1, 9}, {1, 9}}, "count must be at least 1"},
-        {{Operation::add, 1, {0, 100000}, {0, 100000}}, "the ranges are too wide"},
+        {{Operation::add, 1, {0, 20000000}, {0, 9}}, "the ranges are too wide"},
+        {{Operation::subtract, 1, {0, 5}, {5000, 9000000}}, "these ranges give only 0 different questions, fewer than count"},
     };
     for (const auto& r : refusals) {
         std::string problem;

@@ -23,7 +23,7 @@ struct AuthorMistake {
     const char* what;
     const char* file;
     const char* from;     // text replaced in `file`; empty: `to` is written as the whole file
-    const char* to;
+    const char* to;       // null: the file is removed
     const char* expected; // a fault line, or the start of one
 };
 
@@ -54,6 +54,9 @@ const AuthorMistake mistakes[] = {
     {"subject file without a subject entry", "class1/subjects/mathematics.yaml", "subject: \"Mathematics\"",
      "subject: \"Maths\"",
      "class1/subjects/mathematics.yaml: subject file: subject: \"Maths\" is not a subject of class.yaml"},
+    {"exam of a subject without a file", "class1/subjects/mathematics.yaml", "", nullptr,
+     "class1/class.yaml: country exam 301: questions: Mathematics has no questions: no file in subjects/ names it"},
+    {"missing dictionary", "class1/dictionary.yaml", "", nullptr, "class1/dictionary.yaml: file: -: missing"},
     {"two files for one subject", "class1/subjects/numbers.yaml", "", "subject: \"Mathematics\"\nlang: \"en-US\"\n",
      "class1/subjects/numbers.yaml: subject file: subject: \"Mathematics\" already has its file"},
     {"empty topic name", "class1/subjects/mathematics.yaml", "topics: [\"Shapes\"", "topics: [\" \"",
@@ -129,7 +132,9 @@ class AuthorMistakes : public ::testing::TestWithParam<AuthorMistake> {};
 TEST_P(AuthorMistakes, AreReportedAsFileRecordFieldProblem) {
     const AuthorMistake& m = GetParam();
     ContentTree tree;
-    if (*m.from)
+    if (!m.to)
+        std::filesystem::remove(tree.root() / m.file);
+    else if (*m.from)
         tree.replace(m.file, m.from, m.to);
     else
         tree.write(m.file, m.to);
