@@ -1,0 +1,74 @@
+#include "app_window.h"
+
+#include "asset_store.h"
+#include "bridge.h"
+#include "commands.h"
+#include "identity.h"
+#include "link_scope.h"
+#include "window.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <iostream>
+
+extern "C" {
+extern const std::uint8_t zelu_window_icon_start[];
+}
+
+namespace zelu {
+namespace {
+
+void answer(Window& window, const std::string& body, const Reply& reply) {
+    const auto message = nlohmann::json::parse(body, nullptr, false);
+    if (!message.is_object()) return reply.reject("the host does not understand this message");
+    if (const auto open = message.find("open"); open != message.end() && open->is_string()) {
+        const auto address = open->get<std::string>();
+        if (!may_open_externally(address)) return reply.reject("not allowed to open " + address);
+        window.open_external(address);
+        return reply.resolve("opened");
+    }
+    const auto command = message.find("command");
+    if (command == message.end() || !command->is_string())
+        return reply.reject("the host does not understand this message");
+    const auto result = handle_command(command->get<std::string>(), message.value("args", nlohmann::json::object()));
+    result.ok ? reply.resolve(result.text) : reply.reject(result.text);
+}
+
+}  // namespace
+
+void run_window(const WindowRun& run) {
+    WindowOptions options;
+    options.title = identity::window_title;
+    options.width = static_cast<int>(identity::window_width);
+    options.height = static_cast<int>(identity::window_height);
+    options.resizable = identity::window_resizable;
+    options.icon_rgba = zelu_window_icon_start;
+    options.icon_size = identity::icon_size;
+    options.data_dir = run.data_dir + "/data";
+    options.cache_dir = run.data_dir + "/cache";
+    options.language = run.language;
+    options.console_to_stdout = !run.extra_script.empty();
+
+    auto window = make_webkit_window(options);
+    Window& shown = *window;
+    const AssetStore& store = AssetStore::builtin();
+    shown.serve([&store](std::string_view path) -> std::optional<ServedFile> {
+        auto asset = store.serve(path);
+        if (!asset) return std::nullopt;
+        return ServedFile{std::move(asset->bytes), std::move(asset->content_type)};
+    });
+    shown.add_init_script(bridge_script(run.settings, true));
+    if (!run.extra_script.empty()) shown.add_init_script(run.extra_script);
+    shown.on_message([&shown](const std::string& body, Reply reply) { answer(shown, body, reply); });
+    shown.on_outside_link([&shown](const std::string& address) {
+        if (may_open_externally(address))
+            shown.open_external(address);
+        else
+            std::cerr << "not opened (outside the allowed addresses): " << address << '\n';
+    });
+    shown.navigate(identity::entry_view);
+    shown.run();
+}
+
+}  // namespace zelu

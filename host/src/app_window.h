@@ -1,0 +1,21 @@
+// The desktop window of this application: identity, asset service, bridge, command channel and
+// the rule for outside links, put onto whichever window backend the platform has.
+#pragma once
+
+#include "settings.h"
+
+#include <string>
+
+namespace zelu {
+
+struct WindowRun {
+    Settings settings;
+    std::string data_dir;
+    std::string language;
+    std::string extra_script;  // run in every view after the bridge (used by the window tests)
+};
+
+// Runs until the window is closed. Throws std::runtime_error when no window can be made.
+void run_window(const WindowRun& run);
+
+}  // namespace zelu

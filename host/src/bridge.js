@@ -1,0 +1,46 @@
+// Injected into every view before its own scripts. Gives the views one global object,
+// `zeluHost`, with the installation settings, the command channel and the "open" capability,
+// and hands clicked outside links that target a new window to the desktop.
+(function (settings, hasChannel) {
+  'use strict';
+  if (window.zeluHost) return;
+
+  function post(message) {
+    const handlers = window.webkit && window.webkit.messageHandlers;
+    if (!hasChannel || !handlers || !handlers.zeluHost) {
+      return Promise.reject(new Error('the command channel is not available in this window'));
+    }
+    return handlers.zeluHost.postMessage(JSON.stringify(message));
+  }
+
+  const host = Object.freeze({
+    settings: Object.freeze(Object.assign({}, settings)),
+    // Sends a named command with named arguments; resolves with the reply.
+    invoke: function (command, args) {
+      return post({ command: String(command), args: args === undefined ? {} : args });
+    },
+    // Opens a mail, telephone or web address with the desktop's default handler.
+    open: function (address) {
+      return post({ open: String(address) });
+    },
+  });
+  Object.defineProperty(window, 'zeluHost', { value: host, enumerable: true });
+
+  const OUTSIDE = /^(https?:\/\/|mailto:|tel:)/;
+
+  function targetOf(anchor) {
+    if (anchor.hasAttribute('target')) return anchor.getAttribute('target');
+    const base = document.querySelector('base[target]');
+    return base ? base.getAttribute('target') : '';
+  }
+
+  document.addEventListener('click', function (event) {
+    const start = event.target instanceof Element ? event.target : event.target && event.target.parentElement;
+    const anchor = start && start.closest('a[href]');
+    if (!anchor) return;
+    const address = anchor.getAttribute('href');
+    if (!OUTSIDE.test(address) || targetOf(anchor) !== '_blank') return;
+    event.preventDefault();
+    host.open(address).catch(function (error) { console.warn('not opened:', address, error); });
+  }, true);
+})

@@ -1,0 +1,66 @@
+#include "settings.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace zelu {
+namespace {
+
+struct Field {
+    const char* key;
+    std::string Settings::*member;
+};
+
+constexpr Field fields[] = {
+    {"service_base", &Settings::service_base}, {"messaging_base", &Settings::messaging_base},
+    {"contact_mail", &Settings::contact_mail},  {"report_mail", &Settings::report_mail},
+    {"video_base", &Settings::video_base},
+};
+
+std::string one_line(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+}  // namespace
+
+nlohmann::json Settings::to_json() const {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& field : fields) out[field.key] = this->*field.member;
+    return out;
+}
+
+Settings parse_settings(const std::string& text, const std::string& origin) {
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw SettingsError("settings file " + origin + ": not valid JSON (" + one_line(error.what()) + ")");
+    }
+    if (!document.is_object())
+        throw SettingsError("settings file " + origin + ": expected a JSON object, found " +
+                            std::string(document.type_name()));
+    Settings settings;
+    for (const auto& field : fields) {
+        const auto value = document.find(field.key);
+        if (value == document.end()) continue;
+        if (!value->is_string())
+            throw SettingsError("settings file " + origin + ": \"" + field.key + "\" must be a text, found " +
+                                std::string(value->type_name()));
+        settings.*field.member = value->get<std::string>();
+    }
+    return settings;
+}
+
+Settings load_settings(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return Settings{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SettingsError("settings file " + file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse_settings(text.str(), file.string());
+}
+
+}  // namespace zelu

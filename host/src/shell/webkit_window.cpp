@@ -1,0 +1,208 @@
+// WebKitGTK (GTK 3) backend of the desktop window.
+#include "../window.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace zelu {
+namespace {
+
+constexpr const char* scheme = "zelu";
+constexpr const char* origin = "zelu://app";
+constexpr const char* channel = "zeluHost";
+
+bool is_app_address(const std::string& uri) {
+    return uri.rfind(std::string(origin) + "/", 0) == 0 || uri == origin || uri.rfind("about:", 0) == 0;
+}
+
+// The path of an app address, without query or fragment, still percent-encoded.
+std::string path_of(const std::string& uri) {
+    std::string path = uri.substr(std::string(origin).size());
+    const auto cut = path.find_first_of("?#");
+    if (cut != std::string::npos) path.erase(cut);
+    return path;
+}
+
+class WebKitWindow final : public Window {
+public:
+    explicit WebKitWindow(const WindowOptions& options) {
+        GError* error = nullptr;
+        if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &error)) {
+            std::string message = error ? error->message : "cannot open a display";
+            if (error) g_error_free(error);
+            throw std::runtime_error(message);
+        }
+
+        WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+            "base-data-directory", options.data_dir.c_str(), "base-cache-directory",
+            options.cache_dir.c_str(), nullptr);
+        context_ = webkit_web_context_new_with_website_data_manager(data);
+        g_object_unref(data);
+        if (!options.language.empty()) {
+            const gchar* languages[] = {options.language.c_str(), nullptr};
+            webkit_web_context_set_preferred_languages(context_, languages);
+        }
+        WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
+        webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
+        webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
+        webkit_web_context_register_uri_scheme(context_, scheme, &WebKitWindow::on_scheme_request, this, nullptr);
+
+        content_ = webkit_user_content_manager_new();
+        webkit_user_content_manager_register_script_message_handler_with_reply(content_, channel, nullptr);
+        g_signal_connect(content_, (std::string("script-message-with-reply-received::") + channel).c_str(),
+                         G_CALLBACK(&WebKitWindow::on_script_message), this);
+
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
+                                             "user-content-manager", content_, nullptr));
+        WebKitSettings* settings = webkit_web_view_get_settings(view_);
+        webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+        webkit_settings_set_enable_write_console_messages_to_stdout(settings, options.console_to_stdout);
+        webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+        g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebKitWindow::on_decide_policy), this);
+
+        window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_title(GTK_WINDOW(window_), options.title.c_str());
+        gtk_window_set_default_size(GTK_WINDOW(window_), options.width, options.height);
+        if (!options.resizable) {
+            gtk_widget_set_size_request(GTK_WIDGET(view_), options.width, options.height);
+            gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
+        }
+        if (options.icon_rgba) {
+            GdkPixbuf* icon = gdk_pixbuf_new_from_data(options.icon_rgba, GDK_COLORSPACE_RGB, TRUE, 8,
+                                                       options.icon_size, options.icon_size,
+                                                       options.icon_size * 4, nullptr, nullptr);
+            gtk_window_set_icon(GTK_WINDOW(window_), icon);
+            g_object_unref(icon);
+        }
+        gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+        g_signal_connect(window_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    }
+
+    void serve(FileSource source) override { source_ = std::move(source); }
+
+    void add_init_script(const std::string& script) override {
+        WebKitUserScript* user_script = webkit_user_script_new(
+            script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+            nullptr, nullptr);
+        webkit_user_content_manager_add_script(content_, user_script);
+        webkit_user_script_unref(user_script);
+    }
+
+    void on_message(MessageHandler handler) override { message_handler_ = std::move(handler); }
+    void on_outside_link(LinkHandler handler) override { link_handler_ = std::move(handler); }
+
+    void navigate(const std::string& path) override {
+        webkit_web_view_load_uri(view_, (std::string(origin) + path).c_str());
+    }
+
+    void open_external(const std::string& address) override {
+        GError* error = nullptr;
+        if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error)) {
+            g_printerr("cannot open %s: %s\n", address.c_str(), error ? error->message : "no handler");
+            if (error) g_error_free(error);
+        }
+    }
+
+    void run() override {
+        gtk_widget_show_all(window_);
+        gtk_main();
+    }
+
+private:
+    static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self_pointer) {
+        auto* self = static_cast<WebKitWindow*>(self_pointer);
+        const std::string uri = webkit_uri_scheme_request_get_uri(request);
+        std::optional<ServedFile> file;
+        if (self->source_ && is_app_address(uri)) file = self->source_(path_of(uri));
+        if (!file) {
+            GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not in the asset store: %s", uri.c_str());
+            webkit_uri_scheme_request_finish_error(request, error);
+            g_error_free(error);
+            return;
+        }
+        auto* bytes = new std::string(std::move(file->bytes));
+        GBytes* data = g_bytes_new_with_free_func(bytes->data(), bytes->size(),
+                                                  [](gpointer owned) { delete static_cast<std::string*>(owned); },
+                                                  bytes);
+        GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
+        WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, g_bytes_get_size(data));
+        webkit_uri_scheme_response_set_content_type(response, file->content_type.c_str());
+        webkit_uri_scheme_response_set_status(response, 200, nullptr);
+        webkit_uri_scheme_request_finish_with_response(request, response);
+        g_object_unref(response);
+        g_object_unref(stream);
+        g_bytes_unref(data);
+    }
+
+    static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                      gpointer self_pointer) {
+        auto* self = static_cast<WebKitWindow*>(self_pointer);
+        webkit_script_message_reply_ref(reply);
+        JSCContext* js = jsc_value_get_context(value);
+        g_object_ref(js);
+        auto release = [reply, js] {
+            webkit_script_message_reply_unref(reply);
+            g_object_unref(js);
+        };
+        Reply answer{
+            [reply, js, release](const std::string& text) {
+                JSCValue* result = jsc_value_new_string(js, text.c_str());
+                webkit_script_message_reply_return_value(reply, result);
+                g_object_unref(result);
+                release();
+            },
+            [reply, release](const std::string& text) {
+                webkit_script_message_reply_return_error_message(reply, text.c_str());
+                release();
+            }};
+        if (!self->message_handler_ || !jsc_value_is_string(value)) {
+            answer.reject("the host does not understand this message");
+            return TRUE;
+        }
+        gchar* body = jsc_value_to_string(value);
+        std::string text = body;
+        g_free(body);
+        self->message_handler_(text, std::move(answer));
+        return TRUE;
+    }
+
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                     gpointer self_pointer) {
+        auto* self = static_cast<WebKitWindow*>(self_pointer);
+        if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+            type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+            return FALSE;
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        if (is_app_address(uri) && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+        // Embedded players load their own frames: only what the learner clicks, and every new
+        // window, leaves the app.
+        const bool clicked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED ||
+                             webkit_navigation_action_is_user_gesture(action);
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && !clicked) return FALSE;
+        webkit_policy_decision_ignore(decision);
+        if (!is_app_address(uri) && self->link_handler_) self->link_handler_(uri);
+        return TRUE;
+    }
+
+    WebKitWebContext* context_ = nullptr;
+    WebKitUserContentManager* content_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    GtkWidget* window_ = nullptr;
+    FileSource source_;
+    MessageHandler message_handler_;
+    LinkHandler link_handler_;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> make_webkit_window(const WindowOptions& options) {
+    return std::make_unique<WebKitWindow>(options);
+}
+
+}  // namespace zelu

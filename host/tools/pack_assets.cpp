@@ -1,0 +1,103 @@
+// Build-time asset packer: reads a manifest of "<store key>\t<file>" lines and writes one blob
+// of Brotli streams with an index (layout in asset_blob_format.h). Compressed streams are cached
+// next to the blob, keyed by the file's bytes, so an unchanged 20 MB snapshot is not
+// recompressed on every build.
+#include "../src/asset_blob.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Input {
+    std::string key;
+    fs::path file;
+};
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+// FNV-1a over the bytes and the quality: identifies a cached stream.
+std::string fingerprint(const std::string& bytes, int quality) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    std::ostringstream out;
+    out << std::hex << hash << '-' << bytes.size() << "-q" << quality;
+    return out.str();
+}
+
+// Large files get a lower quality: quality 11 on the snapshot takes minutes for little gain.
+int quality_for(std::size_t size) { return size > (1u << 20) ? 9 : 11; }
+
+std::string compressed_cached(const std::string& bytes, const fs::path& cache_dir,
+                              std::set<fs::path>& used) {
+    const int quality = quality_for(bytes.size());
+    const fs::path cached = cache_dir / fingerprint(bytes, quality);
+    used.insert(cached);
+    if (fs::exists(cached)) return read_file(cached);
+    std::string stream = zelu::blob::compress(bytes, quality);
+    write_file(cached, stream);
+    return stream;
+}
+
+std::vector<Input> read_manifest(const fs::path& manifest) {
+    std::ifstream in(manifest);
+    if (!in) throw std::runtime_error("cannot read manifest " + manifest.string());
+    std::vector<Input> inputs;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos || line[0] != '/')
+            throw std::runtime_error("manifest line is not '<key>\\t<file>': " + line);
+        inputs.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    }
+    return inputs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "usage: zelu-pack-assets <manifest> <output blob> <cache dir>\n";
+        return 2;
+    }
+    try {
+        const auto inputs = read_manifest(argv[1]);
+        fs::create_directories(argv[3]);
+        std::vector<zelu::blob::Entry> entries;
+        std::set<fs::path> used;
+        for (const auto& input : inputs) {
+            const std::string bytes = read_file(input.file);
+            entries.push_back({input.key, compressed_cached(bytes, argv[3], used), bytes.size()});
+        }
+        for (const auto& cached : fs::directory_iterator(argv[3]))
+            if (!used.count(cached.path())) fs::remove(cached.path());
+        const std::string blob = zelu::blob::write(entries);
+        write_file(argv[2], blob);
+    } catch (const std::exception& error) {
+        std::cerr << "zelu-pack-assets: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

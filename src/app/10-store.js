@@ -1,0 +1,63 @@
+// The key-value store over localForage (IndexedDB). Operations never reject: a failing storage
+// is logged and reads as nothing. They complete in the order they are issued, because every
+// operation waits for the one before it: a read issued right after an unawaited write sees it.
+
+var _store_tail = Promise.resolve();
+var _store_generations = {};
+
+function _store_queue(operation) {
+  var run = _store_tail.then(operation);
+  _store_tail = run.then(function () {}, function () {});
+  return run;
+}
+
+function _store_failed(what, key, error) {
+  console.error('store: cannot ' + what + ' "' + key + '":', error);
+  return undefined;
+}
+
+// A number that changes every time `key` is written in this run: lets readers keep what they
+// derived from a large value until the value changes.
+function _store_generation(key) {
+  return _store_generations[key] || 0;
+}
+
+function getItem(key) {
+  return _store_queue(function () {
+    return localforage.getItem(key);
+  }).catch(function (error) {
+    return _store_failed('read', key, error);
+  });
+}
+
+function setItem(key, value, merge) {
+  var copy;
+  try {
+    // The stored value is the value as it is now, whatever the caller does with it later.
+    copy = value === undefined ? null : structuredClone(value);
+  } catch (error) {
+    return Promise.resolve(_store_failed('copy', key, error));
+  }
+  _store_generations[key] = _store_generation(key) + 1;
+  var stored = _store_queue(function () {
+    return localforage.setItem(key, copy);
+  }).catch(function (error) {
+    return _store_failed('write', key, error);
+  });
+  if (merge !== 'users') return stored;
+  return stored.then(function (value) {
+    if (value === undefined) return value;
+    getItem('users').then(function (users) {
+      var list = Array.isArray(users)
+        ? users.filter(function (entry) { return entry && entry._key; })
+        : [];
+      list.push(value);
+      setItem('users', list);
+    });
+    return value;
+  });
+}
+
+function userData() {
+  return getItem('userData');
+}
