@@ -9,7 +9,7 @@ namespace zelu::content {
 namespace {
 
 // Up to this many usable pairs we list them all and shuffle; beyond, we draw pairs at random.
-constexpr long long listed_pairs = 1'000'000;
+constexpr long long listed_pairs = 100'000;
 constexpr long long widest_range = 10'000'000;
 
 // std::mt19937's sequence is fixed by the standard; the distributions are not, so we pick with
@@ -160,7 +160,7 @@ long long usable_pairs(Operation op, const NumberRange& first, const NumberRange
     return 0;
 }
 
-// Every usable pair, shuffled; the first `count` are asked.
+// `count` pairs picked at random from the list of every usable pair.
 std::vector<Pair> shuffled_pairs(const ArithmeticRequest& request, Dice& dice) {
     const NumberRange& first = request.first;
     std::vector<Pair> pairs;
@@ -177,8 +177,10 @@ std::vector<Pair> shuffled_pairs(const ArithmeticRequest& request, Dice& dice) {
             for (long long a = first.low; a <= first.high; ++a) pairs.push_back({a, b});
         }
     }
-    for (std::size_t i = pairs.size(); i > 1; --i) std::swap(pairs[i - 1], pairs[dice.below(i)]);
-    pairs.resize(static_cast<std::size_t>(request.count));
+    // Only the front needs shuffling: a random pick from the rest for each of the first `count`.
+    const auto count = static_cast<std::size_t>(request.count);
+    for (std::size_t i = 0; i < count; ++i) std::swap(pairs[i], pairs[i + dice.below(pairs.size() - i)]);
+    pairs.resize(count);
     return pairs;
 }
 

@@ -10,14 +10,10 @@
 namespace fs = std::filesystem;
 using namespace zelu::content;
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: zelu-content-builder <content-dir> <output db.js>\n";
-        return 2;
-    }
+namespace {
+
+int build(const fs::path& content_dir, const fs::path& output) {
     const auto started = std::chrono::steady_clock::now();
-    const fs::path content_dir = argv[1];
-    const fs::path output = argv[2];
 
     Faults faults;
     const auto snapshot = build_snapshot(content_dir, faults);
@@ -53,4 +49,19 @@ int main(int argc, char** argv) {
                   << c.record["imgs"].size() << " pictures\n";
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: zelu-content-builder <content-dir> <output db.js>\n";
+        return 2;
+    }
+    try {
+        return build(argv[1], argv[2]);
+    } catch (const std::exception& e) {
+        std::cerr << "zelu-content-builder: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -37,7 +37,7 @@ Json read_institutions(Fields& profession) {
     const auto items = profession.list("institutions", Presence::required);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (auto plain = as_text(items[i])) {
-            institutions.push_back(*plain);
+            institutions.push_back(profession.checked_text("institutions[" + std::to_string(i + 1) + "]", *plain));
             continue;
         }
         Fields place(items[i], profession.where(), profession.faults(), "institutions[" + std::to_string(i + 1) + "].");

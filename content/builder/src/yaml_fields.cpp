@@ -20,6 +20,18 @@ bool plain_boolean(const std::string& s) {
 
 bool is_plain(const YAML::Node& node) { return node.Tag() == "?"; }
 
+bool is_utf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<YAML::Node> load_yaml_file(const std::filesystem::path& path, const std::string& shown_name,
@@ -106,8 +118,14 @@ std::string Fields::text(const std::string& key) {
         fault(key, "missing");
         return {};
     }
-    if (auto t = as_text(value)) return *t;
+    if (auto t = as_text(value)) return checked_text(key, *t);
     fault(key, "expected text, found " + describe(value) + (describe(value) == "a number" ? " (quote it)" : ""));
+    return {};
+}
+
+std::string Fields::checked_text(const std::string& key, const std::string& text) {
+    if (is_utf8(text)) return text;
+    fault(key, "not UTF-8 text (save the file as UTF-8)");
     return {};
 }
 
@@ -126,7 +144,7 @@ Json Fields::text_or_null(const std::string& key) {
         return nullptr;
     }
     if (value.IsNull()) return nullptr;
-    if (auto t = as_text(value)) return *t;
+    if (auto t = as_text(value)) return checked_text(key, *t);
     fault(key, "expected text or null, found " + describe(value));
     return nullptr;
 }
@@ -134,7 +152,7 @@ Json Fields::text_or_null(const std::string& key) {
 Json Fields::optional_text(const std::string& key, Json fallback) {
     const YAML::Node value = node(key);
     if (!value.IsDefined() || value.IsNull()) return fallback;
-    if (auto t = as_text(value)) return *t;
+    if (auto t = as_text(value)) return checked_text(key, *t);
     fault(key, "expected text, found " + describe(value) + (describe(value) == "a number" ? " (quote it)" : ""));
     return fallback;
 }
@@ -170,7 +188,7 @@ std::vector<std::string> Fields::text_list(const std::string& key, Presence pres
     const auto items = list(key, presence);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (auto t = as_text(items[i]))
-            texts.push_back(*t);
+            texts.push_back(checked_text(key + "[" + std::to_string(i + 1) + "]", *t));
         else
             fault(key + "[" + std::to_string(i + 1) + "]", "expected text, found " + describe(items[i]));
     }

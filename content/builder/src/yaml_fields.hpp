@@ -73,6 +73,9 @@ public:
     Faults& faults() { return faults_; }
     std::string field_name(const std::string& key) const { return prefix_ + key; }
 
+    // The text itself, or "" after reporting that it is not UTF-8 (it could not go into JSON).
+    std::string checked_text(const std::string& key, const std::string& text);
+
 private:
     YAML::Node map_;
     Where where_;
