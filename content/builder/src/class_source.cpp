@@ -200,9 +200,8 @@ private:
             Json subject;
             subject["id"] = s.digits("id");
             if (!ids.insert(subject["id"].get<std::string>()).second) s.fault("id", "subject id used twice");
-            const std::string name = s.text("name");
-            if (s.has("name") && name.find_first_not_of(' ') == std::string::npos) s.fault("name", "empty");
-            else if (!names.insert(name).second) s.fault("name", "two subjects are called \"" + name + "\"");
+            const std::string name = s.filled_text("name");
+            if (!is_blank(name) && !names.insert(name).second) s.fault("name", "two subjects are called \"" + name + "\"");
             subject["name"] = name;
             subject["subject_forum"] = "";
             subject["username"] = s.text("username");

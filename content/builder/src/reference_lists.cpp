@@ -4,8 +4,6 @@ namespace zelu::content {
 
 namespace {
 
-bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
-
 // Reads one list file of common/, calling `read_entry` for every entry.
 template <typename ReadEntry>
 void read_list_file(const std::filesystem::path& content_dir, const std::string& name, const std::string& kind,
@@ -26,12 +24,6 @@ void read_list_file(const std::filesystem::path& content_dir, const std::string&
     }
 }
 
-std::string non_blank_text(Fields& entry, const std::string& key) {
-    const std::string value = entry.text(key);
-    if (entry.has(key) && blank(value)) entry.fault(key, "empty");
-    return value;
-}
-
 Json read_institutions(Fields& profession) {
     Json institutions = Json::array();
     const auto items = profession.list("institutions", Presence::required);
@@ -42,7 +34,7 @@ Json read_institutions(Fields& profession) {
         }
         Fields place(items[i], profession.where(), profession.faults(), "institutions[" + std::to_string(i + 1) + "].");
         Json institution;
-        for (const char* key : {"name", "town"}) institution[key] = non_blank_text(place, key);
+        for (const char* key : {"name", "town"}) institution[key] = place.filled_text(key);
         for (const char* key : {"contacts", "programmes"}) institution[key] = place.text(key);
         place.finish();
         institutions.push_back(std::move(institution));
@@ -55,26 +47,26 @@ Json read_institutions(Fields& profession) {
 ReferenceLists read_reference_lists(const std::filesystem::path& content_dir, Faults& faults) {
     ReferenceLists lists;
     read_list_file(content_dir, "tips.yaml", "tip", "", faults, [&](Fields& entry, const std::string& id) {
-        lists.tips.push_back(Json{{"id", id}, {"content", non_blank_text(entry, "content")}, {"status", "1"}});
+        lists.tips.push_back(Json{{"id", id}, {"content", entry.filled_text("content")}, {"status", "1"}});
     });
     read_list_file(content_dir, "faqs.yaml", "faq", "", faults, [&](Fields& entry, const std::string& id) {
-        const std::string question = non_blank_text(entry, "question");
-        const std::string answer = non_blank_text(entry, "answer");
+        const std::string question = entry.filled_text("question");
+        const std::string answer = entry.filled_text("answer");
         lists.faqs.push_back(
             Json{{"faq_id", id}, {"faq_question", question}, {"faq_answer", answer}, {"faq_status", "1"}});
     });
     read_list_file(content_dir, "careers.yaml", "career", "subject", faults, [&](Fields& entry, const std::string& id) {
-        const std::string subject = non_blank_text(entry, "subject");
-        const std::string career = non_blank_text(entry, "career");
-        const std::string institution = non_blank_text(entry, "institution");
+        const std::string subject = entry.filled_text("subject");
+        const std::string career = entry.filled_text("career");
+        const std::string institution = entry.filled_text("institution");
         lists.careers.push_back(Json{{"id", id}, {"subject", subject}, {"career", career}, {"institution", institution}});
     });
     read_list_file(content_dir, "professions.yaml", "profession", "name", faults, [&](Fields& entry, const std::string& id) {
         Json profession;
         profession["id"] = id;
-        for (const char* key : {"name", "description", "subjects"}) profession[key] = non_blank_text(entry, key);
+        for (const char* key : {"name", "description", "subjects"}) profession[key] = entry.filled_text(key);
         profession["institutions"] = read_institutions(entry);
-        profession["institution"] = non_blank_text(entry, "institution");
+        profession["institution"] = entry.filled_text("institution");
         lists.professions.push_back(std::move(profession));
     });
     return lists;

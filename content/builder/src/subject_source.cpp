@@ -8,8 +8,6 @@ namespace zelu::content {
 
 namespace {
 
-bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
-
 // The third character as JavaScript sees it (one UTF-16 unit; our texts stay in the BMP).
 std::string third_character(const std::string& text) {
     std::size_t i = 0;
@@ -85,9 +83,8 @@ private:
         claim_question_id(fields, q.id);
         q.topics = fields.text_list("topics", Presence::optional);
         for (std::size_t t = 0; t < q.topics.size(); ++t)
-            if (blank(q.topics[t])) fields.fault("topics[" + std::to_string(t + 1) + "]", "empty topic name");
-        q.question = fields.text("question");
-        if (fields.has("question") && blank(q.question)) fields.fault("question", "empty");
+            if (is_blank(q.topics[t])) fields.fault("topics[" + std::to_string(t + 1) + "]", "empty topic name");
+        q.question = fields.filled_text("question");
         q.answers = read_answers(fields);
         q.explanation = fields.optional_text("explanation");
         q.img = picture(fields, "img");
@@ -107,7 +104,7 @@ private:
         Json out = Json::object();
         for (const char* letter : {"a", "b", "c", "d"}) {
             Json value = answers.optional_text(letter);
-            if (value.is_string() && blank(value.get<std::string>())) value = nullptr;
+            if (value.is_string() && is_blank(value.get<std::string>())) value = nullptr;
             out[letter] = value;
         }
         for (const char* letter : {"a", "b"}) {
@@ -127,8 +124,7 @@ private:
 
     void read_generate_block(const YAML::Node& node, std::size_t index) {
         Fields fields(node, {file_, record_label("generate", node, "topic", index)}, faults_);
-        const std::string topic = fields.text("topic");
-        if (fields.has("topic") && blank(topic)) fields.fault("topic", "empty topic name");
+        const std::string topic = fields.filled_text("topic", "empty topic name");
         const std::string kind = fields.text("kind");
         const auto operation = operation_named(kind);
         if (fields.has("kind") && !operation)
@@ -187,10 +183,8 @@ private:
         Fields fields(node, {file_, record_label("note", node, "id", index)}, faults_);
         const std::string id = fields.digits("id");
         if (!id.empty() && !note_ids_.insert(id).second) fields.fault("id", "note id " + id + " is used twice");
-        const std::string topic = fields.text("topic");
-        if (fields.has("topic") && blank(topic)) fields.fault("topic", "empty topic name");
-        const std::string text = fields.text("text");
-        if (fields.has("text") && blank(text)) fields.fault("text", "empty");
+        const std::string topic = fields.filled_text("topic", "empty topic name");
+        const std::string text = fields.filled_text("text");
         const Json img = picture(fields, "img");
         const Json label = fields.optional_text("label", content_.subject);
         const std::string lang = language(fields);
@@ -217,10 +211,8 @@ private:
         const std::string id = fields.digits("id");
         if (!id.empty() && !structural_ids_.insert(id).second)
             fields.fault("id", "structural id " + id + " is used twice");
-        const std::string content = fields.text("content");
-        if (fields.has("content") && blank(content)) fields.fault("content", "empty");
-        const std::string response = fields.text("response");
-        if (fields.has("response") && blank(response)) fields.fault("response", "empty");
+        const std::string content = fields.filled_text("content");
+        const std::string response = fields.filled_text("response");
         fields.finish();
         content_.structurals.push_back(Json{{"id", id}, {"content", content}, {"response", response}});
     }

@@ -86,6 +86,8 @@ bool is_decimal_digits(const std::string& text) {
     return true;
 }
 
+bool is_blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
 Fields::Fields(const YAML::Node& node, Where where, Faults& faults, std::string prefix)
     : where_(std::move(where)), faults_(faults), prefix_(std::move(prefix)) {
     if (node.IsMap()) {
@@ -127,6 +129,13 @@ std::string Fields::checked_text(const std::string& key, const std::string& text
     if (is_utf8(text)) return text;
     fault(key, "not UTF-8 text (save the file as UTF-8)");
     return {};
+}
+
+std::string Fields::filled_text(const std::string& key, const std::string& problem) {
+    const YAML::Node value = node(key);
+    const std::string t = text(key);
+    if (as_text(value) && is_blank(t)) fault(key, problem);
+    return t;
 }
 
 std::string Fields::digits(const std::string& key) {

@@ -36,6 +36,8 @@ std::string record_label(const std::string& kind, const YAML::Node& item, const 
                          std::size_t index);
 
 bool is_decimal_digits(const std::string& text);
+// Empty or only white space.
+bool is_blank(const std::string& text);
 
 enum class Presence { required, optional };
 
@@ -50,6 +52,8 @@ public:
 
     // Text, never null. Gives "" after a fault.
     std::string text(const std::string& key);
+    // Text with something in it besides white space; `problem` is reported otherwise.
+    std::string filled_text(const std::string& key, const std::string& problem = "empty");
     // Text made only of decimal digits.
     std::string digits(const std::string& key);
     // A required key whose value is text or null.
