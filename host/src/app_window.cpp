@@ -39,6 +39,8 @@ void answer(Window& window, const std::string& body, const Reply& reply) {
 
 void run_window(const WindowRun& run) {
     WindowOptions options;
+    options.label = identity::window_label;
+    options.program_name = identity::package_name;
     options.title = identity::window_title;
     options.width = static_cast<int>(identity::window_width);
     options.height = static_cast<int>(identity::window_height);

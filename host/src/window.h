@@ -24,6 +24,8 @@ struct ServedFile {
 };
 
 struct WindowOptions {
+    std::string label;         // the window's name among the program's windows
+    std::string program_name;  // what the desktop knows the program by
     std::string title;
     int width = 0;
     int height = 0;

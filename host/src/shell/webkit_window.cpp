@@ -1,9 +1,11 @@
 // WebKitGTK (GTK 3) backend of the desktop window.
 #include "../window.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -30,6 +32,8 @@ std::string path_of(const std::string& uri) {
 class WebKitWindow final : public Window {
 public:
     explicit WebKitWindow(const WindowOptions& options) {
+        g_set_prgname(options.program_name.c_str());
+        g_set_application_name(options.title.c_str());
         GError* error = nullptr;
         if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &error)) {
             std::string message = error ? error->message : "cannot open a display";
@@ -68,8 +72,13 @@ public:
         gtk_window_set_title(GTK_WINDOW(window_), options.title.c_str());
         gtk_window_set_default_size(GTK_WINDOW(window_), options.width, options.height);
         if (!options.resizable) {
+            width_ = options.width;
+            height_ = options.height;
             gtk_widget_set_size_request(GTK_WIDGET(view_), options.width, options.height);
             gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
+            // Window managers honour the fixed size hints; where none runs, a resize forced on
+            // the window is undone here.
+            g_signal_connect(window_, "configure-event", G_CALLBACK(&WebKitWindow::on_configure), this);
         }
         if (options.icon_rgba) {
             GdkPixbuf* icon = gdk_pixbuf_new_from_data(options.icon_rgba, GDK_COLORSPACE_RGB, TRUE, 8,
@@ -79,7 +88,10 @@ public:
             g_object_unref(icon);
         }
         gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+        gtk_widget_set_name(window_, options.label.c_str());
         g_signal_connect(window_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+        // A request to stop closes the window the way the learner would.
+        for (int signal : {SIGTERM, SIGINT}) g_unix_signal_add(signal, &WebKitWindow::on_stop_signal, window_);
     }
 
     void serve(FileSource source) override { source_ = std::move(source); }
@@ -138,6 +150,18 @@ private:
         g_bytes_unref(data);
     }
 
+    static gboolean on_configure(GtkWidget* window, GdkEventConfigure* event, gpointer self_pointer) {
+        auto* self = static_cast<WebKitWindow*>(self_pointer);
+        if (event->width != self->width_ || event->height != self->height_)
+            gdk_window_resize(gtk_widget_get_window(window), self->width_, self->height_);
+        return FALSE;
+    }
+
+    static gboolean on_stop_signal(gpointer window) {
+        gtk_window_close(GTK_WINDOW(window));
+        return G_SOURCE_REMOVE;
+    }
+
     static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                       gpointer self_pointer) {
         auto* self = static_cast<WebKitWindow*>(self_pointer);
@@ -194,6 +218,8 @@ private:
     WebKitUserContentManager* content_ = nullptr;
     WebKitWebView* view_ = nullptr;
     GtkWidget* window_ = nullptr;
+    int width_ = 0;   // the fixed size, when the window cannot be resized
+    int height_ = 0;
     FileSource source_;
     MessageHandler message_handler_;
     LinkHandler link_handler_;
