@@ -105,3 +105,21 @@ export function openDialogs(page) {
     text: dialog.querySelector('.dialog-text')?.innerHTML ?? null,
   })));
 }
+
+// Logs every read and write the store makes in IndexedDB, in the order they reach it, as
+// "get <key>" / "set <key>" in window.storeLog.
+export function watchStore(context) {
+  return context.addInitScript(() => {
+    window.storeLog = [];
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (value, key) {
+      window.storeLog.push(`set ${key}`);
+      return put.apply(this, arguments);
+    };
+    const get = IDBObjectStore.prototype.get;
+    IDBObjectStore.prototype.get = function (key) {
+      window.storeLog.push(`get ${key}`);
+      return get.apply(this, arguments);
+    };
+  });
+}
