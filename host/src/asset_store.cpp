@@ -122,9 +122,10 @@ std::vector<std::string> AssetStore::keys() const {
     return out;
 }
 
-std::size_t AssetStore::compressed_size(const std::string& key) const {
+std::string_view AssetStore::compressed(const std::string& key) const {
     const auto found = entries_.find(key);
-    return found == entries_.end() ? 0 : found->second.compressed_size;
+    if (found == entries_.end()) return {};
+    return std::string_view(found->second.data, found->second.compressed_size);
 }
 
 std::string percent_decode(std::string_view text) {

@@ -39,7 +39,9 @@ public:
 
     bool contains(const std::string& key) const { return entries_.count(key) != 0; }
     std::vector<std::string> keys() const;
-    std::size_t compressed_size(const std::string& key) const;
+    std::size_t compressed_size(const std::string& key) const { return compressed(key).size(); }
+    // The Brotli stream of one key, as carried in the program (empty when absent).
+    std::string_view compressed(const std::string& key) const;
 
 private:
     struct Entry {

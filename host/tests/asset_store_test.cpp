@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 using zelu::AssetStore;
@@ -28,6 +30,8 @@ struct LookupCase {
     const char* request;
     const char* key;
 };
+
+void PrintTo(const LookupCase& c, std::ostream* out) { *out << '"' << c.request << "\" -> " << c.key; }
 
 class LookupChain : public testing::TestWithParam<LookupCase> {};
 
@@ -87,17 +91,24 @@ TEST(PercentDecode, DecodesValidEscapesAndKeepsBrokenOnes) {
     EXPECT_EQ(zelu::percent_decode("%00").size(), 1u);
 }
 
-TEST(AssetStore, EveryEntryDecodesToItsRecordedSize) {
-    const auto keys = store().keys();
-    ASSERT_FALSE(keys.empty());
-    for (const auto& key : keys) {
-        const auto bytes = store().read(key);
-        ASSERT_TRUE(bytes.has_value()) << key;
-        EXPECT_GT(store().compressed_size(key), 0u) << key;
-        if (key.size() > 5 && key.substr(key.size() - 5) == ".html") {
-            EXPECT_NE(bytes->find("<"), std::string::npos) << key;
-        }
+TEST(AssetStore, EveryEntryDecodesToTheFileItWasPackedFrom) {
+    // The packer's manifest names the source file of every key.
+    std::ifstream manifest(ZELU_ASSET_MANIFEST);
+    ASSERT_TRUE(manifest) << ZELU_ASSET_MANIFEST;
+    std::size_t entries = 0;
+    for (std::string line; std::getline(manifest, line);) {
+        if (line.empty()) continue;
+        const auto tab = line.find('\t');
+        const std::string key = line.substr(0, tab);
+        std::ifstream file(line.substr(tab + 1), std::ios::binary);
+        const std::string original((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const auto decoded = store().read(key);
+        ASSERT_TRUE(decoded.has_value()) << key;
+        EXPECT_TRUE(*decoded == original) << key;
+        EXPECT_LT(store().compressed_size(key), original.size() + 16) << key;
+        ++entries;
     }
+    EXPECT_EQ(entries, store().keys().size());
 }
 
 TEST(AssetStore, CarriesTheFilesTheEntryViewLoads) {
