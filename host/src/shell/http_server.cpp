@@ -5,9 +5,10 @@
 
 #include <httplib.h>
 
+#include <cerrno>
 #include <csignal>
 #include <iostream>
-#include <pthread.h>
+#include <unistd.h>
 #include <stdexcept>
 #include <thread>
 
@@ -32,11 +33,18 @@ std::string path_of(const httplib::Request& request) {
 }  // namespace
 
 void run_server(const ServeRun& run) {
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGTERM);
-    sigaddset(&stop_signals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    // A stop signal may arrive on any thread (libraries start their own), so its handler only
+    // writes to a pipe; a thread of ours reads it and stops the server.
+    static int stop_pipe[2] = {-1, -1};
+    if (pipe(stop_pipe) != 0) throw std::runtime_error("cannot make the stop pipe");
+    struct sigaction on_stop {};
+    on_stop.sa_handler = [](int) {
+        const char byte = 1;
+        [[maybe_unused]] auto written = write(stop_pipe[1], &byte, 1);
+    };
+    sigemptyset(&on_stop.sa_mask);
+    sigaction(SIGTERM, &on_stop, nullptr);
+    sigaction(SIGINT, &on_stop, nullptr);
 
     const AssetStore& store = AssetStore::builtin();
     const std::string script = bridge_script(run.settings, false);
@@ -76,15 +84,17 @@ void run_server(const ServeRun& run) {
                                  ": the port is already in use or not allowed");
     }
 
-    std::thread stopper([&server, stop_signals] {
-        int received = 0;
-        sigwait(&stop_signals, &received);
+    std::thread stopper([&server] {
+        char byte = 0;
+        while (read(stop_pipe[0], &byte, 1) < 0 && errno == EINTR) {
+        }
         server.stop();
     });
     std::cout << "serving http://127.0.0.1:" << port << "/" << std::endl;
     server.listen_after_bind();
     // The server may also have stopped on its own: wake the waiting thread so it can end.
-    pthread_kill(stopper.native_handle(), SIGTERM);
+    const char byte = 0;
+    [[maybe_unused]] auto written = write(stop_pipe[1], &byte, 1);
     stopper.join();
 }
 
