@@ -5,11 +5,13 @@
 #include "commands.h"
 #include "identity.h"
 #include "link_scope.h"
+#include "speech.h"
 #include "window.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 
 extern "C" {
@@ -19,9 +21,25 @@ extern const std::uint8_t zelu_window_icon_start[];
 namespace zelu {
 namespace {
 
-void answer(Window& window, const std::string& body, const Reply& reply) {
+// {speak: {text, lang, rate}} queues a text for the desktop's voice.
+void queue_speech(Speech& speech, const nlohmann::json& speak, const Reply& reply) {
+    const auto text = speak.find("text");
+    if (!speak.is_object() || text == speak.end() || !text->is_string()) return reply.reject("speak needs a text");
+    Utterance utterance{text->get<std::string>(), "en-US", std::nullopt};
+    if (const auto lang = speak.find("lang"); lang != speak.end() && lang->is_string()) utterance.lang = lang->get<std::string>();
+    if (const auto rate = speak.find("rate"); rate != speak.end() && rate->is_number()) utterance.rate = rate->get<double>();
+    speech.speak(std::move(utterance));
+    reply.resolve("queued");
+}
+
+void answer(Window& window, Speech& speech, const std::string& body, const Reply& reply) {
     const auto message = nlohmann::json::parse(body, nullptr, false);
     if (!message.is_object()) return reply.reject("the host does not understand this message");
+    if (const auto speak = message.find("speak"); speak != message.end()) return queue_speech(speech, *speak, reply);
+    if (message.contains("stop_speaking")) {
+        speech.stop();
+        return reply.resolve("stopped");
+    }
     if (const auto open = message.find("open"); open != message.end() && open->is_string()) {
         const auto address = open->get<std::string>();
         if (!may_open_externally(address)) return reply.reject("not allowed to open " + address);
@@ -54,6 +72,9 @@ void run_window(const WindowRun& run) {
 
     auto window = make_webkit_window(options);
     Window& shown = *window;
+    // ZELU_SPEECH_WAV_DIR makes the voice write its speech to files there (for tests without audio).
+    const char* wav_dir = std::getenv("ZELU_SPEECH_WAV_DIR");
+    Speech speech(wav_dir ? wav_dir : "");
     const AssetStore& store = AssetStore::builtin();
     shown.serve([&store](std::string_view path) -> std::optional<ServedFile> {
         auto asset = store.serve(path);
@@ -62,7 +83,7 @@ void run_window(const WindowRun& run) {
     });
     shown.add_init_script(bridge_script(run.settings, true));
     if (!run.extra_script.empty()) shown.add_init_script(run.extra_script);
-    shown.on_message([&shown](const std::string& body, Reply reply) { answer(shown, body, reply); });
+    shown.on_message([&shown, &speech](const std::string& body, Reply reply) { answer(shown, speech, body, reply); });
     shown.on_outside_link([&shown](const std::string& address) {
         if (may_open_externally(address))
             shown.open_external(address);

@@ -1,6 +1,7 @@
 // Injected into every view before its own scripts. Gives the views one global object,
-// `zeluHost`, with the installation settings, the command channel and the "open" capability,
-// and hands clicked outside links that target a new window to the desktop.
+// `zeluHost`, with the installation settings, the command channel, the "open" capability and,
+// in the window, the desktop voice; and hands clicked outside links that target a new window
+// to the desktop.
 (function (settings, hasChannel) {
   'use strict';
   if (window.zeluHost) return;
@@ -13,7 +14,7 @@
     return handlers.zeluHost.postMessage(JSON.stringify(message));
   }
 
-  const host = Object.freeze({
+  const host = {
     settings: Object.freeze(Object.assign({}, settings)),
     // Sends a named command with named arguments; resolves with the reply.
     invoke: function (command, args) {
@@ -23,7 +24,18 @@
     open: function (address) {
       return post({ open: String(address) });
     },
-  });
+  };
+  // The desktop's own voice, where the window carries messages: queues a text (rate 1 is
+  // normal, null the voice's default) and silences everything queued.
+  if (hasChannel) {
+    host.speak = function (text, lang, rate) {
+      return post({ speak: { text: String(text), lang: String(lang || 'en-US'), rate: typeof rate === 'number' ? rate : null } });
+    };
+    host.stopSpeaking = function () {
+      return post({ stop_speaking: true });
+    };
+  }
+  Object.freeze(host);
   Object.defineProperty(window, 'zeluHost', { value: host, enumerable: true });
 
   const OUTSIDE = /^(https?:\/\/|mailto:|tel:)/;

@@ -1,0 +1,49 @@
+// The desktop's own voice for read-aloud, for languages the web view's speech synthesiser has
+// no voice for: texts are spoken by espeak-ng, one at a time, in the order they were queued.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelu {
+
+struct Utterance {
+    std::string text;
+    std::string lang;             // language tag, e.g. "fr-FR"
+    std::optional<double> rate;   // 1 is the normal rate; none: the voice's own default
+};
+
+// espeak-ng's arguments for one utterance whose text is in `text_file`; with `wav_file` the
+// speech is written there instead of being played.
+std::vector<std::string> espeak_arguments(const Utterance& utterance, const std::string& text_file,
+                                          const std::string& wav_file = "");
+
+// A queue of utterances spoken by espeak-ng on the GLib main loop.
+class Speech {
+public:
+    // With `wav_dir`, utterance n is written to <wav_dir>/speech-<n>.wav instead of being played.
+    explicit Speech(std::string wav_dir = "");
+    ~Speech();
+    Speech(const Speech&) = delete;
+    Speech& operator=(const Speech&) = delete;
+
+    // Queues the utterance behind everything queued before it.
+    void speak(Utterance utterance);
+    // Silences the utterance being spoken and drops every queued one.
+    void stop();
+
+private:
+    void start_next();
+    static void on_exit(int pid, int status, void* self);
+
+    std::string wav_dir_;
+    std::deque<Utterance> queue_;
+    int speaking_ = 0;        // process id of espeak-ng while it speaks
+    unsigned watch_ = 0;      // the main loop's watch on that process
+    std::string text_file_;   // the text it is reading
+    int spoken_ = 0;          // utterances started so far
+};
+
+}  // namespace zelu
