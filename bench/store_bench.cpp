@@ -21,16 +21,11 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Best of several rounds: the least disturbed measurement of the same work.
 template <typename Work>
-double best_of(int rounds, Work work) {
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
-        work();
-        best = std::min(best, seconds_since(start));
-    }
-    return best;
+double timed(Work work) {
+    const auto start = Clock::now();
+    work();
+    return seconds_since(start);
 }
 
 }  // namespace
@@ -46,8 +41,7 @@ int main(int argc, char** argv) {
         plain_total += sizes.back();
     }
 
-    const int rounds = 7;
-    const double decode_only = best_of(rounds, [&] {
+    auto decode_all = [&] {
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const auto stream = store.compressed(keys[i]);
             std::string out(sizes[i], '\0');
@@ -56,10 +50,16 @@ int main(int argc, char** argv) {
                                     reinterpret_cast<std::uint8_t*>(out.data()));
             sink += size;
         }
-    });
-    const double through_store = best_of(rounds, [&] {
+    };
+    auto serve_all = [&] {
         for (const auto& key : keys) sink += store.serve(key)->bytes.size();
-    });
+    };
+    // Rounds alternate between the two so both see the same machine; the best of each counts.
+    double decode_only = 1e9, through_store = 1e9;
+    for (int round = 0; round < 9; ++round) {
+        decode_only = std::min(decode_only, timed(decode_all));
+        through_store = std::min(through_store, timed(serve_all));
+    }
 
     std::printf("assets: %zu entries, %.1f MB plain, %.1f MB compressed\n", keys.size(), plain_total / 1e6,
                 compressed_total / 1e6);
