@@ -93,6 +93,16 @@ export async function openOnFixture(program, { records = fixtureSnapshot(), ...o
   return opened;
 }
 
+// A started program whose start-up timers have all run out, on a fake clock that moves only
+// when the test moves it.
+export async function openQuiet(program, options = {}) {
+  const opened = await openOnFixture(program, { ...options, clock: true });
+  await opened.page.clock.runFor(200000);
+  await opened.page.clock.pauseAt(await opened.page.evaluate(() => Date.now() + 1000));
+  await opened.page.evaluate(() => app.dialog.close());
+  return opened;
+}
+
 // Whether the page loader covers the view.
 export function loaderShown(page) {
   return page.evaluate(() => document.documentElement.classList.contains('with-modal-preloader'));

@@ -3,17 +3,12 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { useProgram, navigate, settled } from './harness.mjs';
-import { loaderShown, openDialogs, openOnFixture } from './shell-fixtures.mjs';
+import { loaderShown, openDialogs, openQuiet } from './shell-fixtures.mjs';
 
 const program = useProgram(test);
 
-// A started program whose start-up timers have all run out, on a fake clock that moves only
-// when the test moves it.
 async function quietApp() {
-  const opened = await openOnFixture(program, { clock: true });
-  await opened.page.clock.runFor(200000);
-  await opened.page.clock.pauseAt(await opened.page.evaluate(() => Date.now() + 1000));
-  await opened.page.evaluate(() => app.dialog.close());
+  const opened = await openQuiet(program);
   assert.equal(await loaderShown(opened.page), false);
   assert.deepEqual(await openDialogs(opened.page), []);
   return opened;
