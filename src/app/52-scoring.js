@@ -96,12 +96,12 @@ function add_psuedo_score(score) {
   });
 }
 
-// The verdict popup of the test view: heading and message of the grade, the gauge, the sound
-// (the good one only above 50.00). Returns the two-decimal percentage text.
-function percentage_display(correct, total) {
+// The verdict popup of the test view (`$popup`, by default the current view's): heading and
+// message of the grade, the gauge, the sound (the good one only above 50.00). Returns the
+// two-decimal percentage text.
+function percentage_display(correct, total, $popup = $$('.page-current .popup-zelu-results')) {
   var text = _percentage_text(correct, total);
   var row = _grade_of(correct / total * 100);
-  var $popup = $$('.popup-zelu-results');
   $popup.find('.result-verdict').html(
     '<div class="verdict-heading" style="color: ' + (row.heading_colour || 'inherit') + '">' + _lang_switcher(row.heading) + '</div>' +
     '<div class="verdict-message">' + _lang_switcher(row.message) + '</div>'
@@ -157,7 +157,8 @@ function showResults(questions, quizContainer, resultsContainer, _key, user, cat
       $$(block).find('.question-reporter').css('display', 'flex');
     }
   });
-  var percentage = percentage_display(correct.length, questions.length);
+  var $verdict = $$(quizContainer).parents('.page').find('.popup-zelu-results');
+  var percentage = percentage_display(correct.length, questions.length, $verdict);
   var time = _time_taken();
   var marked_at = new Date();
   var list_key = 'uscore_status_' + _key;
@@ -184,7 +185,7 @@ function showResults(questions, quizContainer, resultsContainer, _key, user, cat
     if (_mock_score_keys[category]) _u_mock_status(_key, user, score, category);
     return _uscore_status(_key, user, score);
   });
-  $$('.popup-zelu-results #psuedo-btn').once('click', function () {
+  $verdict.find('#psuedo-btn').once('click', function () {
     if (_mock_score_keys[category]) mainView.router.back(mainView.router.history[0], { force: true });
   });
   return filed;

@@ -24,9 +24,10 @@ function results_dom(questions, user, topic, correct, wrong, category) {
   }, Promise.resolve([]));
 }
 
-// Opens the review of one score record with the question bank the results view read.
-// A record without questions to show opens nothing; the loader then ends on its own.
-function _review_score(record, bank, user) {
+// Opens the review of one score record, with the question bank the results view read, in
+// the results view's popup `$popup`. A record without questions to show opens nothing; the
+// loader then ends on its own.
+function _review_score(record, bank, user, $popup) {
   _show_loader();
   var report = record && record.report;
   var subject_questions = bank && record ? bank[record.subject] : undefined;
@@ -35,7 +36,6 @@ function _review_score(record, bank, user) {
     return report.qns.indexOf(question.question_id) !== -1;
   });
   return results_dom(reviewed, user, record.topic, report.correct, report.wrong, null).then(function (blocks) {
-    var $popup = $$('#popup-results');
     $popup.find('#past-qns').html(blocks.join(''));
     $popup.find('.topic').html(format_module_topic(record.topic));
     $popup.find('.time').text(report.time == null ? '' : report.time);

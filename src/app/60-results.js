@@ -21,6 +21,7 @@ function _results_cell(class_name, text) {
 function _display_scores_for_results(scores, assets_temp, user) {
   var body = document.querySelector('.results-page #userMarkTable tbody');
   if (!body) return;
+  var $popup = $$(body).parents('.page').find('#popup-results');
   var rows = document.createDocumentFragment();
   scores.forEach(function (record) {
     if (!record || !record._numerical_order || record._numerical_order === '0') return;
@@ -41,7 +42,7 @@ function _display_scores_for_results(scores, assets_temp, user) {
   body.innerHTML = '';
   body.appendChild(rows);
   $$(body).find('td.data-signature').on('click', function () {
-    _review_score(JSON.parse(this.getAttribute('data-signature')), assets_temp ? assets_temp.mcqs : undefined, user);
+    _review_score(JSON.parse(this.getAttribute('data-signature')), assets_temp ? assets_temp.mcqs : undefined, user, $popup);
   });
 }
 

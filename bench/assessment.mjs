@@ -1,0 +1,127 @@
+// The test view's two moments that the learner waits for, in headless Chromium against the
+// served program: from a click on the mock mode row (a 50-question test) until "Mark Now" is
+// on screen, and from a click on "Mark Now" until the verdict popup opens. Measured with the
+// shipped snapshot and with the active record grown to 5 MB; the floor, measured in the same
+// run, is one read of the active record from the store. Timers the views set on purpose (the
+// loader's and dialogs' closing delays) are not on either path.
+// Usage: node bench/assessment.mjs [repetitions]   (ZELU_BINARY picks another program)
+import { launchBrowser, navigate, openApp, settled, startServer } from '../tests/e2e/harness.mjs';
+
+const repetitions = Number(process.argv[2] || 7);
+const SUBJECT = 'Mathematics';
+const BIG = 5e6;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+// Waits until every store operation issued so far has completed and no loader or dialog shows.
+async function quiet(page) {
+  await page.evaluate(() => getItem('bench-settle'));
+  await page.waitForFunction(() => !document.documentElement.classList.contains('with-modal-preloader') &&
+    document.querySelectorAll('.dialog.modal-in').length === 0);
+}
+
+// Grows the active record's picture list (copies of its own pictures) to `bytes` of JSON.
+async function growActiveRecord(page, bytes) {
+  return page.evaluate(async (target) => {
+    const record = await getItem('userData');
+    let size = JSON.stringify(record).length;
+    for (let i = 0; size < target; i += 1) {
+      const picture = record.imgs[i % record.imgs.length];
+      const copy = { name: `${8000000 + i}.jpg`, file: picture.file };
+      record.imgs.push(copy);
+      size += JSON.stringify(copy).length + 1;
+    }
+    await setItem('userData', record);
+    return size;
+  }, bytes);
+}
+
+async function recordRead(page) {
+  return page.evaluate(async () => {
+    await getItem('bench-settle');
+    const start = performance.now();
+    await getItem('userData');
+    return performance.now() - start;
+  });
+}
+
+// One test: open the test view, start the mock mode test, mark it. Both times are taken in
+// the page, from the click to the change on screen and the frame that shows it.
+async function oneTest(page) {
+  await navigate(page, `/evaluation/${SUBJECT}/`, 'evaluation-page');
+  await page.waitForSelector('.popup-zelu.modal-in');
+  await settled(page);
+  await quiet(page);
+  const start = await page.evaluate(() => new Promise((resolve) => {
+    const submit = document.querySelector('.page-current #submit');
+    const begin = performance.now();
+    const seen = new MutationObserver(() => {
+      if (getComputedStyle(submit).display === 'none') return;
+      seen.disconnect();
+      const shown = performance.now();
+      requestAnimationFrame(() => resolve({
+        shown: shown - begin, painted: performance.now() - begin,
+        questions: document.querySelectorAll('.page-current .question-container').length,
+      }));
+    });
+    seen.observe(submit, { attributes: true, attributeFilter: ['style'] });
+    document.querySelector('.popup-zelu .mock-exams').click();
+  }));
+  await quiet(page);
+  const mark = await page.evaluate(() => new Promise((resolve) => {
+    const popup = document.querySelector('.popup-zelu-results');
+    const begin = performance.now();
+    const seen = new MutationObserver(() => {
+      if (!popup.classList.contains('modal-in')) return;
+      seen.disconnect();
+      const shown = performance.now();
+      requestAnimationFrame(() => resolve({ shown: shown - begin, painted: performance.now() - begin }));
+    });
+    seen.observe(popup, { attributes: true, attributeFilter: ['class'] });
+    document.querySelector('.page-current #submit').click();
+  }));
+  await quiet(page);
+  await page.click('.popup-zelu-results #psuedo-btn');
+  await quiet(page);
+  await page.evaluate(() => mainView.router.back());
+  await settled(page);
+  return { start, mark };
+}
+
+async function scenario(browser, server, label, grow) {
+  const { page, context, errors } = await openApp(browser, server);
+  await page.waitForFunction(() => _store_generation('userData') > 0);
+  await quiet(page);
+  const size = grow ? await growActiveRecord(page, BIG) : await page.evaluate(async () => JSON.stringify(await getItem('userData')).length);
+  await quiet(page);
+  const floor = [];
+  const starts = [];
+  const marks = [];
+  let questions = 0;
+  await oneTest(page); // warm-up: the first visit also compiles the view's code
+  for (let i = 0; i < repetitions; i += 1) {
+    floor.push(await recordRead(page));
+    const { start, mark } = await oneTest(page);
+    questions = start.questions;
+    starts.push(start.painted);
+    marks.push(mark.painted);
+  }
+  await context.close();
+  if (errors.length) console.log(`  page errors: ${errors.join(' | ')}`);
+  const read = median(floor);
+  console.log(`${label}: active record ${(size / 1e6).toFixed(2)} MB, ${questions} questions, ${repetitions} runs (medians; min-max)`);
+  console.log(`  floor, one read of the active record:  ${ms(read)}`);
+  console.log(`  mock mode row -> "Mark Now" on screen: ${ms(median(starts))} (${ms(Math.min(...starts))}-${ms(Math.max(...starts))}), ${(median(starts) / read).toFixed(2)}x the floor; goal < 300 ms`);
+  console.log(`  "Mark Now" -> verdict popup open:      ${ms(median(marks))} (${ms(Math.min(...marks))}-${ms(Math.max(...marks))}), ${(median(marks) / read).toFixed(2)}x the floor; goal < 100 ms`);
+}
+
+const server = await startServer();
+const browser = await launchBrowser();
+try {
+  await scenario(browser, server, 'shipped snapshot', false);
+  await scenario(browser, server, '5 MB active record', true);
+} finally {
+  await browser.close();
+  await server.stop();
+}
