@@ -136,7 +136,8 @@ function percentage_display(correct, total, $popup = $$('.page-current .popup-ze
 // then the record filed.
 function showResults(questions, quizContainer, resultsContainer, _key, user, category, tutor_id) {
   var $blocks = $$(quizContainer).find('.question-container');
-  $blocks.find('.answer-display').show();
+  // Set outright: asking the style of each box in turn would lay the page out fifty times.
+  $blocks.find('.answer-display').css('display', 'block');
   _quiz_count(_key);
   _freeze_clock();
   var correct = [];
