@@ -5,6 +5,19 @@ import { goBack, navigate, openApp, settled, useProgram } from './harness.mjs';
 
 const program = useProgram(test);
 
+// Start-up writes the class list and reads the store while the page is new: store tests wait
+// until it has saved the copy of the start record.
+function startUpDone(page) {
+  return page.evaluate(async () => {
+    for (let tries = 0; tries < 400; tries += 1) {
+      const users = await getItem('users');
+      if (Array.isArray(users) && users.some((entry) => entry && 'quiz' in entry)) return;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    throw new Error('start-up did not save the copy of the start record');
+  });
+}
+
 test('the entry view loads every library and the application without console errors', async () => {
   const { page, context, errors } = await openApp(program.browser, program.server);
   await page.waitForTimeout(1500);
@@ -163,6 +176,7 @@ test('merging into an absent class list makes a list of the one value', async ()
   const { page, context } = await openApp(program.browser, program.server, {
     beforeLoad: (ctx) => ctx.addInitScript(() => { window.indexedDB.deleteDatabase('localforage'); }),
   });
+  await startUpDone(page);
   const users = await page.evaluate(async () => {
     await setItem('users', null);
     await setItem('one', { _key: '3' }, 'users');
@@ -175,17 +189,20 @@ test('merging into an absent class list makes a list of the one value', async ()
 
 test('a failing storage is logged and reads and writes resolve to nothing', async () => {
   const { page, context, errors } = await openApp(program.browser, program.server);
+  await startUpDone(page);
   const result = await page.evaluate(async () => {
     localforage.getItem = () => Promise.reject(new Error('disk gone'));
     localforage.setItem = () => Promise.reject(new Error('disk gone'));
-    const read = await getItem('anything');
-    const written = await setItem('anything', 1);
+    const read = await getItem('failing_read');
+    const written = await setItem('failing_write', 1);
     const record = await userData();
-    // The queue goes on after failures.
-    return { read, written, record, kinds: [typeof read, typeof written, typeof record] };
+    return { kinds: [typeof read, typeof written, typeof record] };
   });
   assert.deepEqual(result.kinds, ['undefined', 'undefined', 'undefined']);
-  assert.equal(errors.filter((e) => e.includes('disk gone')).length, 3);
+  // Each failure is on the console, naming the key (the start-up's own reads may fail too).
+  for (const logged of ['cannot read "failing_read"', 'cannot write "failing_write"', 'cannot read "userData"']) {
+    assert.ok(errors.some((e) => e.includes(logged) && e.includes('disk gone')), logged);
+  }
   const circular = await page.evaluate(async () => {
     const value = {};
     value.fn = () => 1;  // functions cannot be stored
