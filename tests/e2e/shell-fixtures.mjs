@@ -68,13 +68,24 @@ export async function serveSnapshot(context, records) {
   await context.route('**/assets/js/db.js', (route) => route.fulfill({ contentType: 'application/javascript', body }));
 }
 
+// Resolves once `fn(arg)`, evaluated in the page, gives a truthy value; it may be async (the
+// page's own waitForFunction does not wait for a promise). Polled from here, so a fake clock
+// in the page does not hold it up.
+export async function waitUntil(page, fn, arg, { timeout = 30000 } = {}) {
+  const end = Date.now() + timeout;
+  while (!(await page.evaluate(fn, arg))) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${fn}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 // Resolves once start-up has saved the copy of the start record and hidden the loader.
 // With Playwright's clock installed, the clock is moved on past the loader's half second.
 export async function startUpDone(page, { clock = false } = {}) {
-  await page.waitForFunction(async () => {
+  await waitUntil(page, async () => {
     const users = await getItem('users');
     return Array.isArray(users) && users.some((entry) => entry && 'quiz' in entry);
-  }, null, { polling: 50 });
+  });
   if (clock) await page.clock.runFor(600);
   await page.waitForFunction(() => !document.documentElement.classList.contains('with-modal-preloader'));
 }

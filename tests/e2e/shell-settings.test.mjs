@@ -2,7 +2,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { goBack, navigate, readStore, seedStore, settled, useProgram } from './harness.mjs';
-import { fixtureSnapshot, loaderShown, openDialogs, openOnFixture, picture, startUpDone } from './shell-fixtures.mjs';
+import { fixtureSnapshot, loaderShown, openDialogs, openOnFixture, picture, startUpDone, waitUntil } from './shell-fixtures.mjs';
 
 const program = useProgram(test);
 
@@ -217,7 +217,7 @@ test('the chooser refuses an empty choice; a cancelled prompt adds nobody; an em
 
   await page.selectOption('select#psuedo-users', '');
   await addStudent(page, '');
-  await page.waitForFunction(async () => (await getItem('psuedo_users'))?.length === 1);
+  await waitUntil(page, async () => (await getItem('psuedo_users'))?.length === 1);
   assert.deepEqual((await readStore(page, 'psuedo_users')).psuedo_users, [{ id: 1, name: '', class: '5' }]);
   await context.close();
 });

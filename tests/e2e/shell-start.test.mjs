@@ -3,7 +3,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { navigate, openApp, readStore, useProgram } from './harness.mjs';
-import { fixtureSnapshot, loaderShown, openDialogs, serveSnapshot, startUpDone, watchStore } from './shell-fixtures.mjs';
+import { fixtureSnapshot, loaderShown, openDialogs, serveSnapshot, startUpDone, watchStore, waitUntil } from './shell-fixtures.mjs';
 
 const program = useProgram(test);
 
@@ -120,7 +120,7 @@ test('an active record without class content: the no-content alert, the reset, a
   const [alert] = await openDialogs(page);
   assert.equal(alert.text, 'Your content did not load successfully! <br>Please go to settings and click on UPDATE INFORMATION  ');
   // The reset: the record again, without classmates and pictures, its stamps set to "1".
-  await page.waitForFunction(async () => (await getItem('userData'))?.user?.class_memo === '1');
+  await waitUntil(page, async () => (await getItem('userData'))?.user?.class_memo === '1');
   const { userData, users } = await readStore(page, 'userData', 'users');
   assert.deepEqual(Object.keys(userData).sort(), ['_key', 'assets_perm', 'assets_temp', 'user']);
   assert.equal(userData.assets_temp, undefined);

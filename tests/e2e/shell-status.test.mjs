@@ -3,7 +3,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { navigate, readStore, settled, useProgram } from './harness.mjs';
-import { fixtureSnapshot, loaderShown, openDialogs, openQuiet } from './shell-fixtures.mjs';
+import { fixtureSnapshot, loaderShown, openDialogs, openQuiet, waitUntil } from './shell-fixtures.mjs';
 
 const program = useProgram(test);
 
@@ -55,7 +55,7 @@ test('the status check in reload mode resets the account: stamps "1", no classma
   const { page, context } = await openQuiet(program, { records });
   await page.evaluate(() => { window.reads = 0; const get = getItem; window.getItem = (key) => { if (key === 'userData') window.reads += 1; return get(key); }; });
   await page.evaluate(() => check_status('load'));
-  await page.waitForFunction(async () => (await getItem('userData')).user.class_memo === '1');
+  await waitUntil(page, async () => (await getItem('userData')).user.class_memo === '1');
   const { userData } = await readStore(page, 'userData');
   const { _key, user, assets_perm, assets_temp } = records.f5;
   assert.deepEqual(userData, {
@@ -109,6 +109,6 @@ test('_check_assets on missing content: the alert, the reset, and back to the fi
     title: 'No Content!',
     text: 'Your content did not load successfully! <br>Please go to settings and click on UPDATE INFORMATION  ',
   });
-  await page.waitForFunction(async () => (await getItem('userData')).user.student_memo === '1');
+  await waitUntil(page, async () => (await getItem('userData')).user.student_memo === '1');
   await context.close();
 });
