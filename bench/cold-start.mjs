@@ -1,0 +1,131 @@
+// Cold start to home ready, against a floor measured in the same run.
+//
+//   node bench/cold-start.mjs [repetitions]
+//
+// Program: the served program in headless Chromium, a fresh browser context (empty store,
+// empty cache) per run; home ready is the moment the loader has gone after start-up, the home
+// labels are translated and `userData` is stored - whichever comes last. Start-up holds the
+// loader for a fixed half second after its reads, so the script also reports "home filled":
+// labels set, `userData` stored and start-up's last write (the saved copy) done.
+// Floor: a page on a loopback server of this script that loads the same db.js and localforage
+// bytes (fetched from the program) and writes the same two values with localForage.
+// Both are timed from navigation start by the page's own clock. Prints every run, the
+// medians and their ratio, twice: as the browser asks (it accepts Brotli, and the serve shell
+// then compresses every text file as it sends it), and with transfer compression refused,
+// which leaves the cost of the views themselves.
+import http from 'node:http';
+import { startServer, launchBrowser } from '../tests/e2e/harness.mjs';
+
+const repetitions = Number(process.argv[2] || 7);
+
+const floorPage = `<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>floor</title></head><body>
+<script src="db.js"></script>
+<script src="localforage.min.js"></script>
+<script>
+Promise.all([
+  localforage.setItem('users', Object.keys(students).map(function (key) { return students[key]; })),
+  localforage.setItem('userData', students.f5),
+]).then(function () { window.benchReady = performance.now(); });
+</script>
+</body></html>`;
+
+// Serves the floor page and the two scripts, byte for byte as the program serves them.
+async function startFloorServer(programUrl) {
+  const files = { '/': { type: 'text/html; charset=utf-8', body: Buffer.from(floorPage) } };
+  for (const name of ['db.js', 'localforage.min.js']) {
+    const response = await fetch(programUrl + 'assets/js/' + name);
+    if (!response.ok) throw new Error(`the program did not serve ${name}: ${response.status}`);
+    files['/' + name] = { type: 'application/javascript', body: Buffer.from(await response.arrayBuffer()) };
+  }
+  const server = http.createServer((request, response) => {
+    const file = files[new URL(request.url, 'http://127.0.0.1').pathname];
+    if (!file) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'content-type': file.type, 'content-length': file.body.length });
+    response.end(file.body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((resolve) => server.close(resolve)) };
+}
+
+// Installed in the program's page before its scripts: marks `benchReady` when the loader,
+// shown by start-up, has gone again, the labels are translated and `userData` is stored.
+function watchHomeReady() {
+  const seen = { loaderShown: false, loaderGone: false, labels: false, stored: false, classLists: 0 };
+  const check = () => {
+    if (window.benchReady) return;
+    const html = document.documentElement;
+    if (html) {
+      const covered = html.classList.contains('with-modal-preloader');
+      if (covered) seen.loaderShown = true;
+      if (seen.loaderShown && !covered) seen.loaderGone = true;
+    }
+    const games = document.querySelector('.home-games');
+    if (games && games.textContent !== 'MATHS TEASER') seen.labels = true;
+    if (!window.benchFilled && seen.labels && seen.stored && seen.classLists === 2) window.benchFilled = performance.now();
+    if (seen.loaderGone && seen.labels && seen.stored) window.benchReady = performance.now();
+  };
+  new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (value, key) {
+    const request = put.apply(this, arguments);
+    if (key === 'userData' || key === 'users') {
+      this.transaction.addEventListener('complete', () => {
+        if (key === 'userData') seen.stored = true;
+        else seen.classLists += 1;
+        check();
+      });
+    }
+    return request;
+  };
+}
+
+async function timeOnce(browser, url, prepare, headers) {
+  const context = await browser.newContext({ viewport: { width: 400, height: 800 }, extraHTTPHeaders: headers });
+  if (prepare) await context.addInitScript(prepare);
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.benchReady, null, { timeout: 120000 });
+  const times = await page.evaluate(() => ({ ready: window.benchReady, filled: window.benchFilled }));
+  await context.close();
+  return times;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+const program = await startServer();
+const floor = await startFloorServer(program.url);
+const browser = await launchBrowser();
+try {
+  const snapshot = (await (await fetch(program.url + 'assets/js/db.js')).arrayBuffer()).byteLength;
+  console.log(`snapshot db.js: ${(snapshot / 1e6).toFixed(2)} MB; ${repetitions} runs each, alternating`);
+  for (const [mode, headers] of [['as the browser asks', undefined], ['no transfer compression', { 'Accept-Encoding': 'identity' }]]) {
+    console.log(`-- ${mode}`);
+    const times = { floor: [], ready: [], filled: [] };
+    // One run of each first, not counted: the browser's own first-use costs.
+    await timeOnce(browser, floor.url, null, headers);
+    await timeOnce(browser, program.url, watchHomeReady, headers);
+    for (let run = 1; run <= repetitions; run += 1) {
+      times.floor.push((await timeOnce(browser, floor.url, null, headers)).ready);
+      const home = await timeOnce(browser, program.url, watchHomeReady, headers);
+      times.ready.push(home.ready);
+      times.filled.push(home.filled);
+      console.log(`run ${run}: floor ${times.floor.at(-1).toFixed(0)} ms, home filled ${home.filled.toFixed(0)} ms, home ready ${home.ready.toFixed(0)} ms`);
+    }
+    const floorMedian = median(times.floor);
+    console.log(`median: floor ${floorMedian.toFixed(0)} ms, home filled ${median(times.filled).toFixed(0)} ms, home ready ${median(times.ready).toFixed(0)} ms`);
+    console.log(`home filled (${mode}): ${(median(times.filled) / floorMedian).toFixed(2)}x the floor`);
+    console.log(`cold start to home ready (${mode}): ${(median(times.ready) / floorMedian).toFixed(2)}x the floor (goal <= 1.3x)`);
+  }
+} finally {
+  await browser.close();
+  await floor.close();
+  await program.stop();
+}
