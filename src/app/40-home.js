@@ -221,8 +221,9 @@ on_page_init('index-page', _home_page_init);
 
 // Pull-to-refresh on the home view: offline, the alert and the indicator goes back at once;
 // online, the toast, the status check, and the indicator goes back after three seconds.
+// Framework7 hands the indicator's reset over as the event's detail.
 function _home_pull_to_refresh(event) {
-  var done = typeof event.detail === 'function' ? event.detail : function () { app.ptr.done(event.target); };
+  var done = event.detail;
   if (!_network_status(true)) {
     done();
     return;
