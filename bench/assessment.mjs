@@ -4,6 +4,8 @@
 // shipped snapshot and with the active record grown to 5 MB; the floor, measured in the same
 // run, is one read of the active record from the store. Timers the views set on purpose (the
 // loader's and dialogs' closing delays) are not on either path.
+// Also timed: the results view opening on a score list of 1,000 records, from the navigation
+// until every row is in (its loader's closing delay is not counted).
 // Usage: node bench/assessment.mjs [repetitions]   (ZELU_BINARY picks another program)
 import { launchBrowser, navigate, openApp, settled, startServer } from '../tests/e2e/harness.mjs';
 
@@ -13,6 +15,9 @@ const BIG = 5e6;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => `${value.toFixed(1)} ms`;
+
+// In the page: runs `then` once the next frame, with everything changed so far, is drawn.
+const AFTER_FRAME = 'window.afterFrame = (then) => requestAnimationFrame(() => requestAnimationFrame(then));';
 
 // Waits until every store operation issued so far has completed and no loader or dialog shows.
 async function quiet(page) {
@@ -47,7 +52,7 @@ async function recordRead(page) {
 }
 
 // One test: open the test view, start the mock mode test, mark it. Both times are taken in
-// the page, from the click to the change on screen and the frame that shows it.
+// the page, from the click until the frame that shows the change has been drawn.
 async function oneTest(page) {
   await navigate(page, `/evaluation/${SUBJECT}/`, 'evaluation-page');
   await page.waitForSelector('.popup-zelu.modal-in');
@@ -60,7 +65,7 @@ async function oneTest(page) {
       if (getComputedStyle(submit).display === 'none') return;
       seen.disconnect();
       const shown = performance.now();
-      requestAnimationFrame(() => resolve({
+      afterFrame(() => resolve({
         shown: shown - begin, painted: performance.now() - begin,
         questions: document.querySelectorAll('.page-current .question-container').length,
       }));
@@ -76,7 +81,7 @@ async function oneTest(page) {
       if (!popup.classList.contains('modal-in')) return;
       seen.disconnect();
       const shown = performance.now();
-      requestAnimationFrame(() => resolve({ shown: shown - begin, painted: performance.now() - begin }));
+      afterFrame(() => resolve({ shown: shown - begin, painted: performance.now() - begin }));
     });
     seen.observe(popup, { attributes: true, attributeFilter: ['class'] });
     document.querySelector('.page-current #submit').click();
@@ -89,8 +94,41 @@ async function oneTest(page) {
   return { start, mark };
 }
 
+// 1,000 score records of the active class, like the ones marking files.
+async function fillScoreList(page) {
+  await page.evaluate(async () => {
+    const record = await getItem('userData');
+    const scores = Array.from({ length: 1000 }, (_, i) => ({
+      _numerical_order: i + 1, _date: Date.now() - i * 3600000, subject: 'Mathematics', topic: `Topic ${i % 37}: Lesson ${i % 5}`,
+      report: { correct: ['1'], class: record.user.class, wrong: [{ qn_id: '2', u_ans: 'b' }], percentage: '50.00', date: new Date(),
+        time: '0  :  4  :  12', _numerical_order: i + 1, qns: ['1', '2'] },
+    }));
+    await setItem(`uscore_status_${record._key}`, scores);
+  });
+}
+
+async function openResults(page) {
+  await quiet(page);
+  const took = await page.evaluate(() => new Promise((resolve) => {
+    const begin = performance.now();
+    const seen = new MutationObserver(() => {
+      const body = document.querySelector('.results-page #userMarkTable tbody');
+      if (!body || body.children.length < 1000) return;
+      seen.disconnect();
+      afterFrame(() => resolve(performance.now() - begin));
+    });
+    seen.observe(document.body, { childList: true, subtree: true });
+    mainView.router.navigate('/results/');
+  }));
+  await settled(page);
+  await quiet(page);
+  await page.evaluate(() => mainView.router.back());
+  await settled(page);
+  return took;
+}
+
 async function scenario(browser, server, label, grow) {
-  const { page, context, errors } = await openApp(browser, server);
+  const { page, context, errors } = await openApp(browser, server, { beforeLoad: (context) => context.addInitScript(AFTER_FRAME) });
   await page.waitForFunction(() => _store_generation('userData') > 0);
   await quiet(page);
   const size = grow ? await growActiveRecord(page, BIG) : await page.evaluate(async () => JSON.stringify(await getItem('userData')).length);
@@ -107,6 +145,9 @@ async function scenario(browser, server, label, grow) {
     starts.push(start.painted);
     marks.push(mark.painted);
   }
+  await fillScoreList(page);
+  const results = [];
+  for (let i = 0; i < repetitions; i += 1) results.push(await openResults(page));
   await context.close();
   if (errors.length) console.log(`  page errors: ${errors.join(' | ')}`);
   const read = median(floor);
@@ -114,6 +155,7 @@ async function scenario(browser, server, label, grow) {
   console.log(`  floor, one read of the active record:  ${ms(read)}`);
   console.log(`  mock mode row -> "Mark Now" on screen: ${ms(median(starts))} (${ms(Math.min(...starts))}-${ms(Math.max(...starts))}), ${(median(starts) / read).toFixed(2)}x the floor; goal < 300 ms`);
   console.log(`  "Mark Now" -> verdict popup open:      ${ms(median(marks))} (${ms(Math.min(...marks))}-${ms(Math.max(...marks))}), ${(median(marks) / read).toFixed(2)}x the floor; goal < 100 ms`);
+  console.log(`  results view, 1,000 records, all rows: ${ms(median(results))} (${ms(Math.min(...results))}-${ms(Math.max(...results))}), ${(median(results) / read).toFixed(2)}x the floor`);
 }
 
 const server = await startServer();

@@ -28,6 +28,8 @@ function _host_can_speak() {
 }
 
 function read(txt, lang = 'en-US') {
+  // A caller without a language tag (an empty one included) gets English.
+  lang = lang || 'en-US';
   var rate = _speech_rate();
   if (!_web_voice_for(lang) && _host_can_speak()) {
     zeluHost.speak(String(txt), lang, rate === undefined ? null : rate).catch(function (error) {
