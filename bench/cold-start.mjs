@@ -26,7 +26,7 @@ const floorPage = `<!DOCTYPE html>
 Promise.all([
   localforage.setItem('users', Object.keys(students).map(function (key) { return students[key]; })),
   localforage.setItem('userData', students.f5),
-]).then(function () { window.benchReady = performance.now(); });
+]).then(function () { window.benchReady = performance.now(); }, function (error) { console.error(error); });
 </script>
 </body></html>`;
 
@@ -54,9 +54,9 @@ async function startFloorServer(programUrl) {
 // Installed in the program's page before its scripts: marks `benchReady` when the loader,
 // shown by start-up, has gone again, the labels are translated and `userData` is stored.
 function watchHomeReady() {
+  window.watchingHome = true;
   const seen = { loaderShown: false, loaderGone: false, labels: false, stored: false, classLists: 0 };
   const check = () => {
-    if (window.benchReady) return;
     const html = document.documentElement;
     if (html) {
       const covered = html.classList.contains('with-modal-preloader');
@@ -66,7 +66,7 @@ function watchHomeReady() {
     const games = document.querySelector('.home-games');
     if (games && games.textContent !== 'MATHS TEASER') seen.labels = true;
     if (!window.benchFilled && seen.labels && seen.stored && seen.classLists === 2) window.benchFilled = performance.now();
-    if (seen.loaderGone && seen.labels && seen.stored) window.benchReady = performance.now();
+    if (!window.benchReady && seen.loaderGone && seen.labels && seen.stored) window.benchReady = performance.now();
   };
   new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
   const put = IDBObjectStore.prototype.put;
@@ -88,7 +88,7 @@ async function timeOnce(browser, url, prepare, headers) {
   if (prepare) await context.addInitScript(prepare);
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(() => window.benchReady, null, { timeout: 120000 });
+  await page.waitForFunction(() => window.benchReady && (window.benchFilled || !window.watchingHome), null, { timeout: 120000 });
   const times = await page.evaluate(() => ({ ready: window.benchReady, filled: window.benchFilled }));
   await context.close();
   return times;
