@@ -253,7 +253,8 @@ function _fill_exam_sections(chooser) {
       $row.find('a').attr('data-exam', String(exam.id));
       if (exam.tutor_id !== undefined) $row.find('a').attr('data-tutor', String(exam.tutor_id));
       $row.find('a').on('click', function () {
-        _choose(chooser, function () {
+        // Teacher exams show no loader.
+        _choose(chooser, kind.list !== 'teacher_exams', function () {
           return _exam_choice(chooser, kind, String(exam.id));
         });
       });
@@ -295,10 +296,10 @@ function _render_topics(chooser, names) {
     var $row = $$('<li><a class="chooser-row subj-topics"><div class="topic-module">' + pieces[0] + '</div>' + subtitle + '</a></li>');
     $row.find('a').attr('data-subject', name);
     $row.find('a').on('click', function () {
-      _choose(chooser, function () {
+      _choose(chooser, true, function () {
         var list = _topic_questions(chooser.questions, name);
         if (_shuffle_ticked(chooser)) shuffle(list);
-        return { questions: list.slice(0, 10), topic: name, kind: null, loader: true };
+        return { questions: list.slice(0, 10), topic: name, kind: null };
       });
     });
     $rows.append($row);
@@ -310,10 +311,10 @@ function _fill_mock_mode_row(chooser) {
   $row.find('a').text(_lang_switcher('mock_mode_msg') + ' : ' + chooser.user.max + ' MCQs');
   $row.find('a').on('click', function () {
     var label = $row.find('a').text().trim();
-    _choose(chooser, function () {
+    _choose(chooser, true, function () {
       // The visit's own copy of the bank is reordered; the store is not touched.
       var list = shuffle(chooser.questions).slice(0, Number(chooser.user.max));
-      return { questions: list, topic: label, kind: 'category', loader: true };
+      return { questions: list, topic: label, kind: 'category' };
     });
   });
   chooser.$popup.find('#mcq-exam-mode-list').html('').append($$('<ul></ul>').append($row));
@@ -328,8 +329,9 @@ function _fill_category_list(chooser) {
   names.forEach(function (name) {
     var $row = $$('<li><a class="button chooser-row category-topics">' + name + '</a></li>');
     $row.find('a').on('click', function () {
-      _choose(chooser, function () {
-        return { questions: _questions_where(chooser.questions, 'category', name), topic: name, kind: 'category', loader: false };
+      // A category test shows no loader.
+      _choose(chooser, false, function () {
+        return { questions: _questions_where(chooser.questions, 'category', name), topic: name, kind: 'category' };
       });
     });
     $section.find('ul').append($row);
@@ -341,8 +343,9 @@ function _fill_personal_mock_list(chooser) {
   _personal_mock_names(chooser.questions).forEach(function (name) {
     var $row = $$('<li><a class="button chooser-row mock-category-topics">' + name + '</a></li>');
     $row.find('a').on('click', function () {
-      _choose(chooser, function () {
-        return { questions: _questions_where(chooser.questions, 'mock_category', name), topic: name, kind: zelu.mock_mode, loader: true };
+      // Its loader goes after a second too: left up longer it would cover a running countdown.
+      _choose(chooser, true, function () {
+        return { questions: _questions_where(chooser.questions, 'mock_category', name), topic: name, kind: zelu.mock_mode };
       });
     });
     $rows.append($row);
@@ -360,7 +363,7 @@ function _exam_choice(chooser, kind, exam_id) {
     var exam = (Array.isArray(exams) ? exams : []).find(function (candidate) {
       return candidate && String(candidate.id) === exam_id;
     });
-    if (!exam) return { questions: [], topic: exam_id, kind: zelu[kind.kind], loader: false };
+    if (!exam) return { questions: [], topic: exam_id, kind: zelu[kind.kind] };
     var list = _exam_questions(chooser.questions, exam);
     if (_shuffle_ticked(chooser)) shuffle(list);
     var teacher = kind.list === 'teacher_exams';
@@ -369,27 +372,28 @@ function _exam_choice(chooser, kind, exam_id) {
       topic: exam.name,
       kind: zelu[kind.kind],
       tutor_id: teacher ? exam.tutor_id : null,
-      loader: !teacher,
     };
   });
 }
 
-// A chooser row was picked: close the chooser, select, label the view and start the run.
-// A selection without questions starts nothing and files nothing.
-function _choose(chooser, select) {
+// A chooser row was picked: close the chooser, select (with the loader showing, for the kinds
+// that have one), label the view and start the run. The loader goes a second after the run has
+// started. A selection without questions starts nothing and files nothing.
+function _choose(chooser, loader, select) {
   if (chooser.chosen) return;
   chooser.chosen = true;
   app.popup.close(chooser.$popup);
+  if (loader) _show_loader();
   Promise.resolve(select()).then(function (choice) {
     if (choice.questions.length === 0) {
+      _close();
       _no_questions(chooser.$page, choice.topic);
       return;
     }
-    if (choice.loader) _show_loader();
     _set_subject_title(chooser, choice.topic);
     var $page = chooser.$page;
     generateQuiz(choice.questions, $page.find('#zelu-quiz')[0], $page.find('#results')[0], $page.find('#submit')[0],
       chooser.subject, choice.topic, chooser.details, choice.kind, choice.tutor_id || null);
-    if (choice.loader) setTimeout(_close, 1000);
+    if (loader) setTimeout(_close, 1000);
   });
 }

@@ -15,6 +15,7 @@ const r1 = question('r1', {
   question: 'In _country_ we say _country_; _town_ is _town_. Fill __ in.',
   answers: { a: '_country_ A', b: 'wrong b', c: 'wrong c', d: null },
   explanation: '<p>Because <b>_country_</b>.</p>',
+  mock_category: 'P.9 Revision',
 });
 const r2 = question('r2', {
   topic_arr: [MIXED], img: '9001.jpg', category: 'Pictures',
@@ -31,7 +32,8 @@ const clockText = (page) => page.evaluate(() => document.querySelector('.evaluat
 // Opens the chooser with the clock stopped, so that the test's clock ticks only when told to.
 async function chooserWithStoppedClock(page) {
   await openChooser(page);
-  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 10));
+  // A moment safely ahead of the page's clock, however busy the machine is.
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 2000));
 }
 
 async function startPaused(page, row) {
@@ -255,6 +257,34 @@ test('marking before the clock has ticked files a time of zero', async () => {
     assert.equal((await lastScore(page, i + 1)).report.time, c.time);
     await quiet(page);
     await page.click('.popup-zelu-results #psuedo-btn');
+    await goBack(page);
+  }
+  await context.close();
+});
+
+test('the loader covers the start of a test for a second, except for category and teacher tests', async () => {
+  const { page, context } = await openApp(program.browser, program.server, { clock: true });
+  await useRecord(page, record({
+    mcqs: { Mathematics: [r1, r2, r3, ...eight] },
+    user: { teacher_exams: [{ id: '7', subject: '91', name: 'Tr', start_date: '2020-01-01 08:00:00', mcqs: '["r1"]', tutor_id: 'T1' }] },
+  }));
+  const covered = () => page.evaluate(() => document.documentElement.classList.contains('with-modal-preloader'));
+  const cases = [
+    ['.subj-topics[data-subject="Mixed: Blocks"]', true],
+    ['.mock-exams', true],
+    // A personalised mock's loader goes after a second as well, not later.
+    ['.mock-category-topics', true],
+    ['.category-topics', false],
+    ['.teacher-mock-exam', false],
+  ];
+  for (const [row, loader] of cases) {
+    await chooserWithStoppedClock(page);
+    await startPaused(page, row);
+    assert.equal(await covered(), loader, row);
+    await page.clock.runFor(1000);
+    assert.equal(await covered(), false, row);
+    await page.clock.resume();
+    await quiet(page);
     await goBack(page);
   }
   await context.close();
