@@ -30,11 +30,26 @@ function getItem(key) {
   });
 }
 
+// A copy of a stored value as it is now. Objects and lists are copied; texts and other plain
+// values are shared, which is safe because they cannot change - and cheap for a class record
+// that is mostly pictures as long texts. Anything else is copied the structured-clone way.
+function _store_copy(value) {
+  if (value === null || typeof value !== 'object') return value;
+  if (Array.isArray(value)) return value.map(_store_copy);
+  var prototype = Object.getPrototypeOf(value);
+  if (prototype !== Object.prototype && prototype !== null) return structuredClone(value);
+  var copy = {};
+  Object.keys(value).forEach(function (name) {
+    copy[name] = _store_copy(value[name]);
+  });
+  return copy;
+}
+
 function setItem(key, value, merge) {
   var copy;
   try {
     // The stored value is the value as it is now, whatever the caller does with it later.
-    copy = value === undefined ? null : structuredClone(value);
+    copy = value === undefined ? null : _store_copy(value);
   } catch (error) {
     return Promise.resolve(_store_failed('copy', key, error));
   }

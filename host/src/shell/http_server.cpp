@@ -1,5 +1,6 @@
 #include "http_server.h"
 
+#include "../asset_blob.h"
 #include "../asset_store.h"
 #include "../bridge.h"
 
@@ -21,6 +22,25 @@ std::string with_bridge(std::string html, const std::string& script) {
     const auto head = html.find("<head>");
     if (head == std::string::npos) return tag + html;
     return html.insert(head + 6, tag);
+}
+
+// The library compresses text replies by itself, at its slowest setting, for any browser that
+// accepts it. The store already holds Brotli streams, so the library is kept out of it: the
+// browser's Accept-Encoding is moved aside before routing (the request object is the library's
+// own, non-const) and read back from there.
+constexpr const char* accepted_encodings = "X-Zelu-Accept-Encoding";
+
+void hide_accept_encoding(const httplib::Request& request) {
+    auto& headers = const_cast<httplib::Request&>(request).headers;
+    const auto found = headers.find("Accept-Encoding");
+    if (found == headers.end()) return;
+    const std::string value = found->second;
+    headers.erase(found);
+    headers.emplace(accepted_encodings, value);
+}
+
+bool accepts_brotli(const httplib::Request& request) {
+    return request.get_header_value(accepted_encodings).find("br") != std::string::npos;
 }
 
 std::string path_of(const httplib::Request& request) {
@@ -57,22 +77,39 @@ void run_server(const ServeRun& run) {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof(yes));
     });
     server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-        if (request.method == "GET" || request.method == "HEAD") return httplib::Server::HandlerResponse::Unhandled;
+        if (request.method == "GET" || request.method == "HEAD") {
+            hide_accept_encoding(request);
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
         response.status = 405;
         response.set_header("Allow", "GET, HEAD");
         response.set_content("only GET is served here\n", "text/plain");
         return httplib::Server::HandlerResponse::Handled;
     });
     server.Get(".*", [&store, &script](const httplib::Request& request, httplib::Response& response) {
-        auto asset = store.serve(path_of(request));
-        if (!asset) {
+        const auto key = store.resolve(path_of(request));
+        if (!key) {
             response.status = 404;
             response.set_content("not found\n", "text/plain");
             return;
         }
-        if (asset->content_type.rfind("text/html", 0) == 0) asset->bytes = with_bridge(std::move(asset->bytes), script);
+        const std::string type = content_type_for(*key);
+        const bool is_html = type.rfind("text/html", 0) == 0;
+        // A browser that takes Brotli gets the store's own stream as it is: no decoding here,
+        // no compressing on the way out. Entry and view templates get the bridge first.
+        const bool takes_brotli = accepts_brotli(request);
+        std::string body;
+        if (is_html) {
+            body = with_bridge(store.read(*key).value_or(""), script);
+            if (takes_brotli) body = blob::compress(body, 5);
+        } else if (takes_brotli) {
+            body = std::string(store.compressed(*key));
+        } else {
+            body = store.read(*key).value_or("");
+        }
+        if (takes_brotli) response.set_header("Content-Encoding", "br");
         response.set_header("Cache-Control", "no-store");
-        response.set_content(std::move(asset->bytes), asset->content_type.c_str());
+        response.set_content(std::move(body), type.c_str());
     });
 
     int port = run.port;
