@@ -1,6 +1,6 @@
 // Small class records for the assessment tests, and the steps every such test repeats:
 // put a record in place of the active one, open the test view, pick a chooser row.
-import { navigate, settled } from './harness.mjs';
+import { navigate, readStore, settled } from './harness.mjs';
 
 // A picture as a data address (long enough to count as a picture).
 export const PICTURE = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
@@ -122,8 +122,19 @@ export async function markNow(page) {
   await page.waitForSelector('.popup-zelu-results.modal-in');
 }
 
-// The newest score record of the fixture class, once it is filed.
+// The value of store key `key` once `check(value)` holds, polled from the test's side (a
+// page-side wait does not wait for the store's promises).
+export async function storeUntil(page, key, check, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = (await readStore(page, key))[key];
+    if (check(value)) return value;
+    if (Date.now() > deadline) throw new Error(`"${key}" is still ${JSON.stringify(value)?.slice(0, 300)}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// The newest score record of the fixture class, once the list holds `count` records.
 export async function lastScore(page, count) {
-  await page.waitForFunction((n) => getItem('uscore_status_9').then((list) => (list || []).length === n), count);
-  return page.evaluate(async () => (await getItem('uscore_status_9')).at(-1));
+  return (await storeUntil(page, 'uscore_status_9', (list) => list?.length === count)).at(-1);
 }

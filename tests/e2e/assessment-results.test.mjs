@@ -2,7 +2,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { goBack, navigate, openApp, useProgram } from './harness.mjs';
-import { PICTURE, answer, markNow, openChooser, question, quiet, record, startTest, useRecord } from './assessment-fixtures.mjs';
+import { PICTURE, answer, lastScore, markNow, openChooser, question, quiet, record, startTest, useRecord } from './assessment-fixtures.mjs';
 
 const program = useProgram(test);
 
@@ -165,7 +165,7 @@ test('a test finished after the marksheet was opened is listed on the next visit
   await startTest(page, '.popup-zelu .subj-topics[data-subject="Review: One"]');
   await answer(page, 1, 'a');
   await markNow(page);
-  await page.waitForFunction(() => getItem('uscore_status_9').then((list) => list && list.length === 1));
+  await lastScore(page, 1);
   await quiet(page);
   await page.click('.popup-zelu-results #psuedo-btn');
   await quiet(page);

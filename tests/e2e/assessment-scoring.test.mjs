@@ -3,7 +3,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { goBack, openApp, readStore, settled, useProgram } from './harness.mjs';
-import { answer, lastScore, markNow, openChooser, question, quiet, record, startTest, useRecord } from './assessment-fixtures.mjs';
+import { answer, lastScore, markNow, openChooser, question, quiet, record, startTest, storeUntil, useRecord } from './assessment-fixtures.mjs';
 
 const program = useProgram(test);
 
@@ -168,7 +168,7 @@ test('mock exams go into their own lists once per subject and topic, and the ver
   await takeExam('.school-mock-exam');
   await takeExam('.country-mock-exam');
   await takeExam('.teacher-mock-exam');
-  await page.waitForFunction(() => getItem('uscore_status_9').then((list) => list && list.length === 4));
+  await lastScore(page, 4);
   const stored = await readStore(page, 'uscore_status_9', 'u_school_mock_9', 'u_country_mock_9', 'u_teacher_mock_9', 'uquiz_count_9');
   assert.deepEqual(stored.uscore_status_9.map((s) => [s._numerical_order, s.topic, s.tutor_id]), [
     [1, 'Term Test', undefined], [2, 'Term Test', undefined], [3, 'National Mock', undefined], [4, 'Tr Exam', 'T42'],
@@ -197,8 +197,7 @@ test('profile score entries go under the chosen learner profile, or "Anonymous"'
     await useRecord(page, scoringRecord(), c.entries);
     await takeSet(page, 3, 2);
     const score = await lastScore(page, i + 1);
-    await page.waitForFunction((n) => getItem('psuedo').then((list) => list && list.length === n), i + 1);
-    const entry = (await readStore(page, 'psuedo')).psuedo.at(-1);
+    const entry = (await storeUntil(page, 'psuedo', (list) => list?.length === i + 1)).at(-1);
     assert.deepEqual(entry, {
       name: c.name,
       score: { percentage: '66.67', subject: 'Mathematics', topic: 'Set 3', date: score._date, class: '9', id: i + 1, score },
