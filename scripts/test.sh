@@ -9,8 +9,8 @@ status=0
 echo "== C++ units (CTest)"
 ctest --test-dir build --output-on-failure -j"$(nproc)" || status=1
 echo "== Views in Chromium"
-node --test --test-concurrency=1 --test-reporter=spec tests/e2e/ || status=1
+node --test --test-concurrency=1 --test-reporter=tap tests/e2e/ || status=1
 echo "== The window under Xvfb"
-xvfb-run -a -s "-screen 0 1280x1024x24" node --test --test-concurrency=1 --test-reporter=spec tests/desktop/ || status=1
+xvfb-run -a -s "-screen 0 1280x1024x24" node --test --test-concurrency=1 --test-reporter=tap tests/desktop/ || status=1
 [ $status -eq 0 ] && echo "All tests passed." || echo "Some tests failed."
 exit $status
