@@ -103,7 +103,7 @@ void Speech::start_next() {
         const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
                                                     G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
         if (!g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &pid, &error)) {
-            std::cerr << "read-aloud: cannot start espeak-ng: " << error->message << '\n';
+            report_spawn_failure(*error);
             g_error_free(error);
             g_remove(text_file_.c_str());
             continue;
@@ -111,6 +111,18 @@ void Speech::start_next() {
         speaking_ = pid;
         watch_ = g_child_watch_add(pid, &Speech::on_exit, this);
     }
+}
+
+void Speech::report_spawn_failure(const GError& error) {
+    // A missing voice is said once, not once per text.
+    if (error.domain == G_SPAWN_ERROR && error.code == G_SPAWN_ERROR_NOENT) {
+        if (!told_missing_)
+            std::cerr << "read-aloud: the desktop voice espeak-ng is not installed (install the espeak-ng "
+                         "package); texts the web view cannot speak stay silent\n";
+        told_missing_ = true;
+        return;
+    }
+    std::cerr << "read-aloud: cannot start espeak-ng: " << error.message << '\n';
 }
 
 void Speech::on_exit(int pid, int, void* self_pointer) {

@@ -2,6 +2,8 @@
 // no voice for: texts are spoken by espeak-ng, one at a time, in the order they were queued.
 #pragma once
 
+#include <glib.h>
+
 #include <deque>
 #include <optional>
 #include <string>
@@ -36,6 +38,7 @@ public:
 
 private:
     void start_next();
+    void report_spawn_failure(const GError& error);
     static void on_exit(int pid, int status, void* self);
 
     std::string wav_dir_;
@@ -44,6 +47,7 @@ private:
     unsigned watch_ = 0;      // the main loop's watch on that process
     std::string text_file_;   // the text it is reading
     int spoken_ = 0;          // utterances started so far
+    bool told_missing_ = false;  // the learner's console has heard that espeak-ng is missing
 };
 
 }  // namespace zelu

@@ -11,7 +11,10 @@ TEST(LinkScope, OpensOnlyMailTelephoneAndWebAddresses) {
         {"mailto:ab", true},
         {"mailto:info@zelu.example?subject=Hi", true},
         {"mailto:", false},
-        {"tel:+237677000000", false},             // "+" is not a word character
+        {"tel:+237677000000", true},              // international form
+        {"tel:+2", false},                        // needs one more character
+        {"tel:+", false},                         // a "+" with no digits
+        {"tel:++237677000000", false},            // one "+" only
         {"tel:677000000", true},
         {"tel:6", false},
         {"https://www.example.org/", true},       // host starts with a letter

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 namespace zelu {
 namespace {
@@ -56,6 +58,23 @@ TEST(SpeechArguments, TheTextNeverBecomesAnArgumentAndAWaveFileComesBeforeIt) {
     const Arguments arguments = espeak_arguments({"-w /etc/evil", "en-US", std::nullopt}, "/tmp/t.txt", "/tmp/out.wav");
     EXPECT_EQ(arguments, (Arguments{"espeak-ng", "-v", "en-us", "-a", "100", "-p", "99", "-w", "/tmp/out.wav", "-f",
                                     "/tmp/t.txt"}));
+}
+
+TEST(Speech, AMissingVoiceIsSaidOnceOnTheConsole) {
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "/nonexistent", 1);
+    std::ostringstream console;
+    auto* const kept = std::cerr.rdbuf(console.rdbuf());
+    {
+        Speech speech;
+        speech.speak({"one", "fr-FR", std::nullopt});
+        speech.speak({"two", "fr-FR", std::nullopt});
+    }
+    std::cerr.rdbuf(kept);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(console.str(),
+              "read-aloud: the desktop voice espeak-ng is not installed (install the espeak-ng package); texts the "
+              "web view cannot speak stay silent\n");
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ function _lang_table(a, b, c, d, e) {
     home_careers: { en: 'CAREERS', fr: 'CARRIÈRES' },
     no_content: { en: 'No Content!', fr: 'Pas de contenu!' },
     no_stats: { en: 'No Statistics!', fr: 'Pas de statistiques !' },
+    no_questions_msg: { en: 'There are no questions here yet.', fr: "Il n'y a pas encore de questions ici." },
     no_content_msg: {
       en: 'Your content did not load successfully! <br>Please go to settings and click on UPDATE INFORMATION  ',
       fr: "Vos contenus n'on pas pu chargé correctement! <br>Veuillez vous rendre dans les paramètres de Zelu Zozarez et cliquer sur MISE À JOUR DES INFORMATIONS.",

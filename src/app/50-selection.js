@@ -207,7 +207,7 @@ on_page_init('evaluation-page', function (page) {
 // A subject with nothing to test: say so and take the learner back to where they came from.
 function _no_questions($page, label) {
   $page.find('.subject-title').text(label);
-  _alert('<b>' + label + '</b><br>No Data', _lang_switcher('no_content'), function () {
+  _alert('<b>' + label + '</b><br>' + _lang_switcher('no_questions_msg'), _lang_switcher('no_content'), function () {
     if ($page.hasClass('page-current')) mainView.router.back();
   });
 }

@@ -165,7 +165,7 @@ function _has_explanation(explanation) {
 function _report_links(question, user, tutor) {
   var settings = (window.zeluHost && zeluHost.settings) || {};
   var contact = tutor && tutor.admin_contact ? String(tutor.admin_contact) : '';
-  var phone = (user.zip || '') + contact.slice(1);
+  var phone = (user.zip || '') + _without_trunk_digit(contact);
   var messaging = String(settings.messaging_base || '').replace(/\/+$/, '');
   return {
     whatsapp: messaging + '/send?phone=' + encodeURIComponent(phone) +
@@ -176,19 +176,25 @@ function _report_links(question, user, tutor) {
   };
 }
 
+// A national number may carry the trunk digit "0", which the international form leaves out;
+// any other first digit is part of the number.
+function _without_trunk_digit(number) {
+  return number.charAt(0) === '0' ? number.slice(1) : number;
+}
+
 function _reporter_row(question, user, tutor) {
   var links = _report_links(question, user, tutor);
   var link = function (address, icon) {
     return '<a class="link external" target="_blank" href="' + _escape_html(address) + '">' +
       '<img src="img/assets/' + icon + '" alt="" width="28" height="28"></a>';
   };
-  return '<div class="question-reporter" style="display: none"><b>' + _lang_switcher('an_issue') + '</b>' +
+  return '<div class="question-reporter"><b>' + _lang_switcher('an_issue') + '</b>' +
     link(links.whatsapp, 'issue-whatsapp.svg') + link(links.mail, 'issue-gmail.svg') + link(links.sms, 'issue-sms.svg') +
     '</div>';
 }
 
 function _picture(src) {
-  return '<img class="img img-fluid" style="width: 100%" src="' + _escape_html(src == null ? '' : src) + '" alt="">';
+  return '<img class="img question-picture" src="' + _escape_html(src == null ? '' : src) + '" alt="">';
 }
 
 // The choice boxes of a question in shuffled order, each with a radio button of group
@@ -219,7 +225,7 @@ function _answer_box(question) {
   var answer = question.answers ? question.answers.a : '';
   var explained = _has_explanation(question.explanation) ? customiseData(question.explanation) : Promise.resolve(null);
   return explained.then(function (explanation) {
-    return '<div class="answer-display" style="display: none"><label class="answer-label">' + _lang_switcher('ans') +
+    return '<div class="answer-display"><label class="answer-label">' + _lang_switcher('ans') +
       '</label>: ' + answer + (explanation === null ? '' : '<hr>' + explanation) + '</div>';
   });
 }
@@ -259,7 +265,7 @@ function show_questions(questions, quizContainer, user, tutor, category) {
     });
     var $page = $$(quizContainer).parents('.page');
     $page.find('#submit').show();
-    $page.find('#counter').css('display', 'block');
+    $page.find('#counter').addClass('running');
     close_dialog();
   });
 }

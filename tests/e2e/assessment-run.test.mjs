@@ -124,7 +124,7 @@ test('the reporting links carry the question, URL-encoded, to the messaging serv
   const [whatsapp, mail, sms] = links.map((l) => l.href);
   const wa = new URL(whatsapp);
   assert.equal(wa.origin + wa.pathname, 'https://wa.example/send');
-  assert.equal(wa.searchParams.get('phone'), '+23777445566');
+  assert.equal(wa.searchParams.get('phone'), '+237677445566');
   assert.equal(wa.searchParams.get('text'), '"question:r2 He said "hi" & <b>left</b>?"');
   assert.ok(whatsapp.includes('text=%22question%3Ar2%20He%20said%20%22hi%22%20%26%20%3Cb%3Eleft%3C%2Fb%3E%3F%22'));
   assert.ok(mail.startsWith('mailto:report@zelu.example?Subject='));
@@ -145,6 +145,16 @@ test('a subject without an administrator still gets its reporting row, with the 
   const [whatsapp, , sms] = await page.$$eval('.evaluation-page .question-reporter a', (as) => as.map((a) => a.getAttribute('href')));
   assert.equal(new URL(whatsapp).searchParams.get('phone'), '+237');
   assert.equal(sms, 'sms:?body=%22subject%3Ax1%22');
+  await context.close();
+});
+
+test('the messaging link drops only a trunk "0" from the administrator\'s number', async () => {
+  const { page, context } = await openApp(program.browser, program.server);
+  const phones = await page.evaluate(() => ['0677445566', '677445566', '0', '70'].map((admin_contact) => {
+    const link = _report_links({ question_id: 'q', question: 'q' }, { zip: '+237' }, { admin_contact });
+    return new URL(link.whatsapp).searchParams.get('phone');
+  }));
+  assert.deepEqual(phones, ['+237677445566', '+237677445566', '+237', '+23770']);
   await context.close();
 });
 

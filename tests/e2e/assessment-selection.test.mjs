@@ -339,6 +339,7 @@ test('a subject without questions and an exam that matches nothing never trap th
   await page.waitForSelector('.dialog.modal-in');
   assert.match(await page.textContent('.dialog.modal-in'), /Pas de contenu!/);
   assert.match(await page.textContent('.dialog.modal-in'), /English/);
+  assert.match(await page.textContent('.dialog.modal-in'), /Il n'y a pas encore de questions ici\./);
   assert.equal(await page.locator('.popup-zelu.modal-in').count(), 0);
   await page.click('.dialog.modal-in .dialog-button');
   await page.waitForSelector('.page-current[data-name="main-evaluation-page"]');

@@ -20,11 +20,11 @@ async function openWithLanguage(locale = 'en-US') {
   });
 }
 
-test('the table has 136 keys, each with an English and a French text', async () => {
+test('the table has 137 keys, each with an English and a French text', async () => {
   const { page, context } = await openWithLanguage();
   const table = await page.evaluate(() => _lang_table('A', 'B', 'C', 'D', 'E'));
   const keys = Object.keys(table);
-  assert.equal(keys.length, 136);
+  assert.equal(keys.length, 137);
   for (const key of keys) {
     assert.equal(typeof table[key].en, 'string', `${key} en`);
     assert.equal(typeof table[key].fr, 'string', `${key} fr`);
