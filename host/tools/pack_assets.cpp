@@ -1,5 +1,5 @@
 // Build-time asset packer: reads a manifest of "<store key>\t<file>" lines and writes one blob
-// of Brotli streams with an index (layout in asset_blob_format.h). Compressed streams are cached
+// of Brotli streams with an index (layout in asset_blob.h). Compressed streams are cached
 // next to the blob, keyed by the file's bytes, so an unchanged 20 MB snapshot is not
 // recompressed on every build.
 #include "../src/asset_blob.h"

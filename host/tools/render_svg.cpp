@@ -5,6 +5,7 @@
 //   .jpg   JPEG on white
 // A width of 0 keeps the drawing's own size.
 #include "picture.hpp"
+#include "read_file.hpp"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,22 +63,20 @@ int main(int argc, char** argv) {
     int width = std::atoi(argv[2]);
     const std::string output = argv[3];
 
-    std::ifstream in(input, std::ios::binary);
-    if (!in) return fail("cannot read " + input);
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::optional<std::string> text = zelu::content::read_file(input);
+    if (!text) return fail("cannot read " + input);
 
     if (ends_with(output, ".jpg")) {
         std::string problem;
-        const auto jpeg = zelu::content::svg_to_jpeg(text.str(), width > 0 ? width : zelu::content::picture_width, problem);
+        const auto jpeg = zelu::content::svg_to_jpeg(*text, width > 0 ? width : zelu::content::picture_width, problem);
         if (!jpeg) return fail(input + ": " + problem);
         std::ofstream(output, std::ios::binary) << jpeg->bytes;
         return 0;
     }
 
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.str().data()),
-                                                   text.str().size(), &error);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text->data()),
+                                                   text->size(), &error);
     if (!handle) return fail(input + ": " + (error ? error->message : "not an SVG drawing"));
     double own_width = 0, own_height = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &own_width, &own_height) || own_width <= 0)

@@ -107,7 +107,7 @@ function _sheet(selector, items) {
   var $lines = $el.find('#list-elements');
   (items || []).forEach(function (item) {
     $lines.append(
-      '<div class="item-content sheet-line"><a class="link external" style="color: black" href="' +
+      '<div class="item-content sheet-line"><a class="link external" href="' +
         _escape_html(item.link == null ? '' : item.link) + '">' + item.text + '</a></div>'
     );
   });

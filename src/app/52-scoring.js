@@ -5,11 +5,11 @@
 // The grade rows, best first: the lowest percentage of the grade, its letter and colours,
 // and the localisation keys of its heading and message.
 var _grades = [
-  { from: 90, grade: 'A', colour: '#4caf50', heading_colour: 'green', heading: 'feedback_excellent', message: 'feedback_excellent_msg' },
-  { from: 70, grade: 'B', colour: '#4caf50', heading_colour: 'green', heading: 'feedback_great', message: 'feedback_great_msg' },
-  { from: 50, grade: 'C', colour: '#2196f3', heading_colour: '', heading: 'feedback_good', message: 'feedback_good_msg' },
-  { from: 30, grade: 'D', colour: '#f44336', heading_colour: 'red', heading: 'feedback_not_good_enough', message: 'feedback_not_good_msg' },
-  { from: -Infinity, grade: 'F', colour: '#f44336', heading_colour: 'red', heading: 'feedback_not_good', message: 'feedback_not_good_msg' },
+  { from: 90, grade: 'A', colour: '#4caf50', heading_tone: 'good', heading: 'feedback_excellent', message: 'feedback_excellent_msg' },
+  { from: 70, grade: 'B', colour: '#4caf50', heading_tone: 'good', heading: 'feedback_great', message: 'feedback_great_msg' },
+  { from: 50, grade: 'C', colour: '#2196f3', heading_tone: '', heading: 'feedback_good', message: 'feedback_good_msg' },
+  { from: 30, grade: 'D', colour: '#f44336', heading_tone: 'bad', heading: 'feedback_not_good_enough', message: 'feedback_not_good_msg' },
+  { from: -Infinity, grade: 'F', colour: '#f44336', heading_tone: 'bad', heading: 'feedback_not_good', message: 'feedback_not_good_msg' },
 ];
 
 // The grade row of an unrounded percentage.
@@ -103,7 +103,7 @@ function percentage_display(correct, total, $popup = $$('.page-current .popup-ze
   var text = _percentage_text(correct, total);
   var row = _grade_of(correct / total * 100);
   $popup.find('.result-verdict').html(
-    '<div class="verdict-heading" style="color: ' + (row.heading_colour || 'inherit') + '">' + _lang_switcher(row.heading) + '</div>' +
+    '<div class="verdict-heading' + (row.heading_tone ? ' tone-' + row.heading_tone : '') + '">' + _lang_switcher(row.heading) + '</div>' +
     '<div class="verdict-message">' + _lang_switcher(row.message) + '</div>'
   );
   var sound = document.getElementById(parseFloat(text) > 50 ? 'verdict-good' : 'verdict-bad');
@@ -136,8 +136,8 @@ function percentage_display(correct, total, $popup = $$('.page-current .popup-ze
 // then the record filed.
 function showResults(questions, quizContainer, resultsContainer, _key, user, category, tutor_id) {
   var $blocks = $$(quizContainer).find('.question-container');
-  // Set outright: asking the style of each box in turn would lay the page out fifty times.
-  $blocks.find('.answer-display').css('display', 'block');
+  // One class for the whole test: the page is laid out once, not once per block.
+  $$(quizContainer).addClass('marked');
   _quiz_count(_key);
   _freeze_clock();
   var correct = [];
@@ -154,8 +154,7 @@ function showResults(questions, quizContainer, resultsContainer, _key, user, cat
     }
     asked.push(question.question_id);
     if (block) {
-      block.style.background = answer === 'a' ? '#d3f3d3' : '#f6d0d1';
-      $$(block).find('.question-reporter').css('display', 'flex');
+      block.classList.add(answer === 'a' ? 'answered-right' : 'answered-wrong');
     }
   });
   var $verdict = $$(quizContainer).parents('.page').find('.popup-zelu-results');

@@ -15,8 +15,8 @@ function results_dom(questions, user, topic, correct, wrong, category) {
   return questions.reduce(function (previous, question, position) {
     return previous.then(function (blocks) {
       return Promise.all([_question_element(question, false), _choice_boxes(question, position, true)]).then(function (parts) {
-        var colour = right.indexOf(question.question_id) !== -1 ? '#99e79985' : '#ebb0b08f';
-        blocks.push('<div class="question-container" style="background: ' + colour + '"><hr>' + parts[0] +
+        var verdict = right.indexOf(question.question_id) !== -1 ? 'reviewed-right' : 'reviewed-wrong';
+        blocks.push('<div class="question-container ' + verdict + '"><hr>' + parts[0] +
           '<div class="answers">' + parts[1].join('') + '</div></div>');
         return blocks;
       });

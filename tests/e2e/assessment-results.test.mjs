@@ -100,7 +100,7 @@ test('the VIEW cell hands its whole record, quotes and all, to the review: bank 
       time: popup.querySelector('.time').textContent,
       topic: popup.querySelector('.topic').innerHTML,
       blocks: [...popup.querySelectorAll('#past-qns .question-container')].map((block) => ({
-        colour: block.style.background,
+        colour: getComputedStyle(block).backgroundColor,
         question: block.querySelector('.question').textContent,
         pictureLast: block.querySelector('.question').lastElementChild?.getAttribute('src') ?? null,
         choices: [...block.querySelectorAll('.mcq-choices input')].map((input) => `${input.name}:${input.value}:${input.disabled}:${input.checked}`).sort(),
@@ -176,7 +176,7 @@ test('a test finished after the marksheet was opened is listed on the next visit
   assert.deepEqual(listed[0].slice(1, 4), ['Mathematics', 'Review: One', '50.00']);
   await page.click('#userMarkTable tbody tr:first-child td.data-signature');
   await page.waitForSelector('#popup-results.modal-in');
-  const colours = await page.$$eval('#popup-results .question-container', (blocks) => blocks.map((b) => b.style.background));
+  const colours = await page.$$eval('#popup-results .question-container', (blocks) => blocks.map((b) => getComputedStyle(b).backgroundColor));
   assert.deepEqual(colours, ['rgba(235, 176, 176, 0.56)', 'rgba(153, 231, 153, 0.52)']);
   await context.close();
 });

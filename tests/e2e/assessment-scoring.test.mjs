@@ -52,13 +52,17 @@ async function takeSet(page, size, right, wrong = size - right) {
 
 async function verdict(page) {
   return page.evaluate(() => {
+    const headingColour = (heading) => {
+      const colour = getComputedStyle(heading).color;
+      return colour === getComputedStyle(heading.parentElement).color ? 'inherit' : colour;
+    };
     const popup = document.querySelector('.popup-zelu-results');
     const gauge = popup.querySelector('.gauge');
     const p = gauge.f7Gauge.params;
     return {
       title: popup.querySelector('.congratulations').textContent,
       heading: popup.querySelector('.verdict-heading').textContent,
-      headingColour: popup.querySelector('.verdict-heading').style.color,
+      headingColour: headingColour(popup.querySelector('.verdict-heading')),
       message: popup.querySelector('.verdict-message').textContent,
       gauge: { value: p.value, size: p.size, borderWidth: p.borderWidth, borderColor: p.borderColor, valueText: p.valueText,
         valueFontSize: p.valueFontSize, valueTextColor: p.valueTextColor, labelText: p.labelText, type: p.type },
@@ -74,16 +78,16 @@ test('percentages, grades, gauge and sound by the grade table', async () => {
   const { page, context, errors } = await openApp(program.browser, program.server, { beforeLoad: watch });
   await useRecord(page, scoringRecord());
   const cases = [
-    { size: 3, right: 1, percentage: '33.33', grade: 'D', colour: '#f44336', heading: 'Not Good Enough!', headingColour: 'red', message: 'Consider getting some help to improve.', sound: 'verdict-bad' },
+    { size: 3, right: 1, percentage: '33.33', grade: 'D', colour: '#f44336', heading: 'Not Good Enough!', headingColour: 'rgb(255, 0, 0)', message: 'Consider getting some help to improve.', sound: 'verdict-bad' },
     { size: 3, right: 2, percentage: '66.67', grade: 'C', colour: '#2196f3', heading: 'Good!', headingColour: 'inherit', message: 'But you can do better if you revise more!', sound: 'verdict-good' },
-    { size: 10, right: 9, percentage: '90.00', grade: 'A', colour: '#4caf50', heading: 'Excellent!', headingColour: 'green', message: 'You are a champion, keep-up.', sound: 'verdict-good' },
-    { size: 10, right: 7, percentage: '70.00', grade: 'B', colour: '#4caf50', heading: 'Great!', headingColour: 'green', message: 'You can do better.', sound: 'verdict-good' },
+    { size: 10, right: 9, percentage: '90.00', grade: 'A', colour: '#4caf50', heading: 'Excellent!', headingColour: 'rgb(0, 128, 0)', message: 'You are a champion, keep-up.', sound: 'verdict-good' },
+    { size: 10, right: 7, percentage: '70.00', grade: 'B', colour: '#4caf50', heading: 'Great!', headingColour: 'rgb(0, 128, 0)', message: 'You can do better.', sound: 'verdict-good' },
     // Grade C, but the good sound needs more than 50.
     { size: 10, right: 5, percentage: '50.00', grade: 'C', colour: '#2196f3', heading: 'Good!', headingColour: 'inherit', message: 'But you can do better if you revise more!', sound: 'verdict-bad' },
-    { size: 10, right: 3, percentage: '30.00', grade: 'D', colour: '#f44336', heading: 'Not Good Enough!', headingColour: 'red', message: 'Consider getting some help to improve.', sound: 'verdict-bad' },
-    { size: 8, right: 1, percentage: '12.50', grade: 'F', colour: '#f44336', heading: 'Not Good!', headingColour: 'red', message: 'Consider getting some help to improve.', sound: 'verdict-bad' },
+    { size: 10, right: 3, percentage: '30.00', grade: 'D', colour: '#f44336', heading: 'Not Good Enough!', headingColour: 'rgb(255, 0, 0)', message: 'Consider getting some help to improve.', sound: 'verdict-bad' },
+    { size: 8, right: 1, percentage: '12.50', grade: 'F', colour: '#f44336', heading: 'Not Good!', headingColour: 'rgb(255, 0, 0)', message: 'Consider getting some help to improve.', sound: 'verdict-bad' },
     // 3.125 exactly: half rounded up. Unanswered questions count as wrong.
-    { size: 32, right: 1, wrong: 0, percentage: '3.13', grade: 'F', colour: '#f44336', heading: 'Not Good!', headingColour: 'red', message: 'Consider getting some help to improve.', sound: 'verdict-bad' },
+    { size: 32, right: 1, wrong: 0, percentage: '3.13', grade: 'F', colour: '#f44336', heading: 'Not Good!', headingColour: 'rgb(255, 0, 0)', message: 'Consider getting some help to improve.', sound: 'verdict-bad' },
   ];
   for (const [i, c] of cases.entries()) {
     await takeSet(page, c.size, c.right, c.wrong);

@@ -162,7 +162,7 @@ test('a popup opened by _popup_open hides the loader and ignores clicks on its b
 test('_sheet lists outside links and keeps the lines of an earlier call', async () => {
   const { page, context } = await quietApp();
   const lines = () => page.evaluate(() => [...document.querySelectorAll('.notice-sheet #list-elements a')].map((a) => ({
-    href: a.getAttribute('href'), text: a.innerHTML, external: a.classList.contains('external'), color: a.style.color,
+    href: a.getAttribute('href'), text: a.innerHTML, external: a.classList.contains('external'), color: getComputedStyle(a).color,
   })));
   await page.evaluate(() => _sheet('.notice-sheet', [
     { link: 'https://example.org/a', text: 'School opens <b>Monday</b>' },
@@ -171,8 +171,8 @@ test('_sheet lists outside links and keeps the lines of an earlier call', async 
   assert.equal(await page.locator('.notice-sheet.modal-in').count(), 1);
   assert.equal(await page.locator('.sheet-backdrop.backdrop-in').count(), 1);
   assert.deepEqual(await lines(), [
-    { href: 'https://example.org/a', text: 'School opens <b>Monday</b>', external: true, color: 'black' },
-    { href: 'https://example.org/b?x="1"', text: 'Exams', external: true, color: 'black' },
+    { href: 'https://example.org/a', text: 'School opens <b>Monday</b>', external: true, color: 'rgb(0, 0, 0)' },
+    { href: 'https://example.org/b?x="1"', text: 'Exams', external: true, color: 'rgb(0, 0, 0)' },
   ]);
   await page.evaluate(() => _sheet('.notice-sheet', [{ link: 'https://example.org/c', text: 'Holiday' }]));
   assert.deepEqual((await lines()).map((line) => line.text), ['School opens <b>Monday</b>', 'Exams', 'Holiday']);

@@ -2,13 +2,12 @@
 
 #include "class_source.hpp"
 #include "picture.hpp"
+#include "read_file.hpp"
 #include "subject_source.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 
 namespace zelu::content {
 
@@ -23,14 +22,6 @@ std::vector<fs::path> files_in(const fs::path& dir) {
             if (entry.is_regular_file()) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
-}
-
-std::optional<std::string> read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class ClassBuilder {

@@ -1,10 +1,11 @@
 #include "content_tree.hpp"
 
+#include "read_file.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <random>
-#include <sstream>
 
 namespace zelu::content::testing {
 
@@ -32,11 +33,8 @@ ContentTree::ContentTree() {
         for (const auto& entry : fs::recursive_directory_iterator(template_dir)) {
             if (!entry.is_regular_file()) continue;
             const std::string relative = fs::relative(entry.path(), template_dir).string();
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
             write("class" + std::to_string(number) + "/" + with_class_number(relative, number),
-                  with_class_number(text.str(), number));
+                  with_class_number(read_file(entry.path()).value(), number));
         }
     }
 }
@@ -47,10 +45,7 @@ ContentTree::~ContentTree() {
 }
 
 std::string ContentTree::read(const std::string& file) const {
-    std::ifstream in(root_ / file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return read_file(root_ / file).value_or("");
 }
 
 void ContentTree::write(const std::string& file, const std::string& text) const {
