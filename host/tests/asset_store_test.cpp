@@ -154,4 +154,18 @@ TEST(AssetStore, RejectsMalformedBlobs) {
     EXPECT_THROW(AssetStore(std::string_view(outside)), std::runtime_error);
 }
 
+TEST(AssetStore, ReadsAnEntryOnlyAsFarAsItsStreamBearsOutItsSize) {
+    const std::string text = "some text that is long enough";
+    const std::string stream = zelu::blob::compress(text, 5);
+    const std::string blob = zelu::blob::write({{"/huge", stream, std::size_t(1) << 60},  // claims an exabyte
+                                                {"/short", stream, text.size() - 1},
+                                                {"/long", stream, text.size() + 1},
+                                                {"/right", stream, text.size()}});
+    const AssetStore store(blob);
+    EXPECT_FALSE(store.read("/huge").has_value());
+    EXPECT_FALSE(store.read("/short").has_value());
+    EXPECT_FALSE(store.read("/long").has_value());
+    EXPECT_EQ(store.read("/right").value(), text);
+}
+
 }  // namespace

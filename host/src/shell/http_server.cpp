@@ -1,138 +1,405 @@
 #include "http_server.h"
 
-#include "../asset_blob.h"
 #include "../asset_store.h"
 #include "../bridge.h"
+#include "serve_reply.h"
+#include "stop_signal.h"
 
 #include <httplib.h>
 
-#include <cerrno>
-#include <csignal>
-#include <iostream>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <iostream>
+#include <list>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace zelu {
 namespace {
 
-// The bridge goes first in the document's head so it runs before any script of the view.
-std::string with_bridge(std::string html, const std::string& script) {
-    const std::string tag = "<script>" + script + "</script>";
-    const auto head = html.find("<head>");
-    if (head == std::string::npos) return tag + html;
-    return html.insert(head + 6, tag);
+using Clock = std::chrono::steady_clock;
+
+// Limits that keep the learner's own browser served beside clients that send nothing, send
+// slowly or ask for too much. Connections wait for their next request in one polling loop, so
+// a silent one costs a socket, not a worker; a worker only ever holds a whole request.
+constexpr auto request_time = std::chrono::seconds(5);  // for a whole request head, from the moment it is awaited
+constexpr auto write_time = std::chrono::seconds(5);    // for each step of an answer's progress
+constexpr std::size_t head_limit = 64 * 1024;           // request line and headers
+constexpr std::size_t waiting_limit = 256;              // connections awaiting a request; the oldest gives way
+constexpr std::size_t ready_limit = 64;                 // whole requests awaiting a worker
+constexpr std::size_t requests_per_connection = 100;
+constexpr unsigned worker_count = 8;
+
+int milliseconds_until(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 60000));
 }
 
-// The library compresses text replies by itself, at its slowest setting, for any browser that
-// accepts it. The store already holds Brotli streams, so the library is kept out of it: the
-// browser's Accept-Encoding is moved aside before routing (the request object is the library's
-// own, non-const) and read back from there.
-constexpr const char* accepted_encodings = "X-Zelu-Accept-Encoding";
-
-void hide_accept_encoding(const httplib::Request& request) {
-    auto& headers = const_cast<httplib::Request&>(request).headers;
-    const auto found = headers.find("Accept-Encoding");
-    if (found == headers.end()) return;
-    const std::string value = found->second;
-    headers.erase(found);
-    headers.emplace(accepted_encodings, value);
+bool wait_for(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        const int ready = poll(&entry, 1, milliseconds_until(deadline));
+        if (ready > 0) return true;
+        if (ready == 0 || errno != EINTR) return false;
+    }
 }
 
-bool accepts_brotli(const httplib::Request& request) {
-    return request.get_header_value(accepted_encodings).find("br") != std::string::npos;
+// A client connection: its socket, what was read from it and not yet parsed, and by when its
+// current request must have arrived whole.
+struct Connection {
+    int fd = -1;
+    std::string unread;
+    Clock::time_point deadline;
+    std::size_t served = 0;
+};
+
+bool has_whole_head(const std::string& bytes) { return bytes.find("\r\n\r\n") != std::string::npos; }
+
+// A short answer written without waiting, for a connection that is dropped right after.
+void refuse(int fd, const char* status_line) {
+    const std::string answer = std::string("HTTP/1.1 ") + status_line +
+                               "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    [[maybe_unused]] auto sent = send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    close(fd);
 }
 
-std::string path_of(const httplib::Request& request) {
-    std::string path = request.target.empty() ? request.path : request.target;
-    const auto cut = path.find_first_of("?#");
-    if (cut != std::string::npos) path.erase(cut);
-    return path;
+void address_of(int fd, bool peer, std::string& ip, int& port) {
+    sockaddr_in address{};
+    socklen_t length = sizeof(address);
+    const int got = peer ? getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length)
+                         : getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    if (got != 0 || address.sin_family != AF_INET) return;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
+    ip = text;
+    port = ntohs(address.sin_port);
 }
+
+// The library's view of a connection: first the bytes already read, then the socket, never
+// past the request's deadline.
+class ConnectionStream : public httplib::Stream {
+public:
+    explicit ConnectionStream(Connection& connection) : connection_(connection) {}
+    ~ConnectionStream() override { connection_.unread.erase(0, used_); }
+
+    bool is_readable() const override {
+        return used_ < connection_.unread.size() || wait_for(connection_.fd, POLLIN, connection_.deadline);
+    }
+    bool is_writable() const override { return wait_for(connection_.fd, POLLOUT, Clock::now() + write_time); }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (used_ < connection_.unread.size()) {
+            const auto count = std::min(size, connection_.unread.size() - used_);
+            std::memcpy(ptr, connection_.unread.data() + used_, count);
+            used_ += count;
+            return static_cast<ssize_t>(count);
+        }
+        for (;;) {
+            if (!wait_for(connection_.fd, POLLIN, connection_.deadline)) return -1;
+            const auto count = recv(connection_.fd, ptr, size, 0);
+            if (count >= 0 || (errno != EAGAIN && errno != EINTR)) return count;
+        }
+    }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        for (;;) {
+            if (!is_writable()) return -1;
+            const auto count = send(connection_.fd, ptr, size, MSG_NOSIGNAL);
+            if (count >= 0 || (errno != EAGAIN && errno != EINTR)) return count;
+        }
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        address_of(connection_.fd, true, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        address_of(connection_.fd, false, ip, port);
+    }
+    socket_t socket() const override { return connection_.fd; }
+
+private:
+    Connection& connection_;
+    std::size_t used_ = 0;
+};
+
+// The library parses requests and writes answers; routing is ours.
+class Router : public httplib::Server {
+public:
+    Router(const AssetStore& store, std::string script) : store_(store), script_(std::move(script)) {
+        set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(request_time).count());
+        set_keep_alive_max_count(requests_per_connection);
+        set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+            if (request.method == "GET" || request.method == "HEAD") return HandlerResponse::Unhandled;
+            response.status = 405;
+            response.set_header("Allow", "GET, HEAD");
+            response.set_content("only GET is served here\n", "text/plain");
+            return HandlerResponse::Handled;
+        });
+        Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            auto reply = answer_request(store_, script_, request.target, request.get_header_value(accepted_encodings));
+            response.status = reply.status;
+            if (!reply.content_encoding.empty()) response.set_header("Content-Encoding", reply.content_encoding);
+            response.set_header("Vary", "Accept-Encoding");
+            response.set_header("Cache-Control", "no-store");
+            response.set_content(std::move(reply.body), reply.content_type.c_str());
+        });
+    }
+
+    // Answers the request at the head of `connection`. False when the connection is done.
+    bool serve(Connection& connection) {
+        const bool last = ++connection.served >= requests_per_connection;
+        bool closed = false;
+        ConnectionStream stream(connection);
+        return process_request(stream, last, closed, prepare) && !closed && !last;
+    }
+
+private:
+    // The library compresses text answers by itself, at its slowest setting, for any client
+    // that accepts it. The store already holds Brotli streams, so the client's Accept-Encoding
+    // is moved aside before routing and read back from there.
+    static constexpr const char* accepted_encodings = "X-Zelu-Accept-Encoding";
+
+    static void prepare(httplib::Request& request) {
+        const auto found = request.headers.find("Accept-Encoding");
+        if (found != request.headers.end()) {
+            std::string value = found->second;
+            request.headers.erase(found);
+            request.headers.emplace(accepted_encodings, std::move(value));
+        }
+        // Several ranges in one request are not served: the library would send the file once per
+        // range. The whole file is answered instead, as a server may.
+        if (request.ranges.size() > 1) request.ranges.clear();
+    }
+
+    const AssetStore& store_;
+    const std::string script_;
+};
+
+// The listening socket on 127.0.0.1; closed when it goes.
+class Listener {
+public:
+    explicit Listener(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd_ < 0) throw std::runtime_error("cannot make a socket");
+        // Address reuse only: sharing the port with other processes would hide a port in use.
+        const int yes = 1;
+        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(fd_, SOMAXCONN) != 0) {
+            close(fd_);
+            if (port == 0) throw std::runtime_error("cannot serve on 127.0.0.1: no free port");
+            throw std::runtime_error("cannot serve on 127.0.0.1:" + std::to_string(port) +
+                                     ": the port is already in use or not allowed");
+        }
+        std::string ip;
+        address_of(fd_, false, ip, port_);
+    }
+    ~Listener() { close(fd_); }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    int fd() const { return fd_; }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// Accepts connections and waits for their requests in one loop; hands whole requests to a few
+// workers, which give kept-alive connections back to the loop.
+class Connections {
+public:
+    Connections(Router& router, const Listener& listener, int stop_fd)
+        : router_(router), listener_(listener), stop_fd_(stop_fd) {
+        if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make a pipe");
+        for (unsigned i = 0; i < worker_count; ++i) workers_.emplace_back([this] { work(); });
+    }
+
+    ~Connections() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        ready_changed_.notify_all();
+        for (auto& worker : workers_) worker.join();
+        for (auto* list : {&waiting_, &ready_, &returned_})
+            for (const auto& connection : *list) close(connection.fd);
+        close(wake_[0]);
+        close(wake_[1]);
+    }
+
+    Connections(const Connections&) = delete;
+    Connections& operator=(const Connections&) = delete;
+
+    // Serves until the stop descriptor becomes readable.
+    void run() {
+        std::vector<pollfd> polled;
+        for (;;) {
+            polled.assign({{stop_fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}, {listener_.fd(), POLLIN, 0}});
+            for (const auto& connection : waiting_) polled.push_back({connection.fd, POLLIN, 0});
+            const int timeout = waiting_.empty() ? -1 : milliseconds_until(waiting_.front().deadline);
+            if (poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR)
+                throw std::runtime_error(std::string("cannot wait for clients: ") + std::strerror(errno));
+            if (polled[0].revents) return;
+            auto connection = waiting_.begin();
+            for (std::size_t i = 3; i < polled.size(); ++i) {
+                const auto current = connection++;
+                if (polled[i].revents) read_from(current);
+            }
+            drop_late();
+            if (polled[1].revents) take_back();
+            if (polled[2].revents) accept_new();
+        }
+    }
+
+private:
+    using Waiting = std::list<Connection>;
+
+    void await_request(Connection&& connection) {
+        connection.deadline = Clock::now() + request_time;
+        waiting_.push_back(std::move(connection));
+        if (has_whole_head(waiting_.back().unread)) dispatch(std::prev(waiting_.end()));
+    }
+
+    void accept_new() {
+        for (;;) {
+            const int fd = accept4(listener_.fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) {
+                if ((errno == EMFILE || errno == ENFILE) && !waiting_.empty()) {
+                    drop_oldest();
+                    continue;
+                }
+                if (errno == EINTR || errno == ECONNABORTED) continue;
+                if (errno == EMFILE || errno == ENFILE) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return;
+            }
+            if (waiting_.size() >= waiting_limit) drop_oldest();
+            await_request(Connection{fd, {}, {}, 0});
+        }
+    }
+
+    void drop_oldest() {
+        close(waiting_.front().fd);
+        waiting_.pop_front();
+    }
+
+    void read_from(Waiting::iterator connection) {
+        char buffer[16 * 1024];
+        const auto count = recv(connection->fd, buffer, sizeof(buffer), 0);
+        if (count < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        if (count <= 0) {
+            close(connection->fd);
+            waiting_.erase(connection);
+            return;
+        }
+        const std::size_t searched = connection->unread.size() < 3 ? 0 : connection->unread.size() - 3;
+        connection->unread.append(buffer, static_cast<std::size_t>(count));
+        if (connection->unread.find("\r\n\r\n", searched) != std::string::npos) {
+            dispatch(connection);
+        } else if (connection->unread.size() > head_limit) {
+            refuse(connection->fd, "431 Request Header Fields Too Large");
+            waiting_.erase(connection);
+        }
+    }
+
+    // Closes connections whose request has not arrived whole in time.
+    void drop_late() {
+        const auto now = Clock::now();
+        while (!waiting_.empty() && waiting_.front().deadline <= now) {
+            if (waiting_.front().unread.empty()) {
+                drop_oldest();
+            } else {
+                refuse(waiting_.front().fd, "408 Request Timeout");
+                waiting_.pop_front();
+            }
+        }
+    }
+
+    void dispatch(Waiting::iterator connection) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (ready_.size() < ready_limit) {
+                ready_.splice(ready_.end(), waiting_, connection);
+                ready_changed_.notify_one();
+                return;
+            }
+        }
+        refuse(connection->fd, "503 Service Unavailable");
+        waiting_.erase(connection);
+    }
+
+    void take_back() {
+        char bytes[64];
+        while (::read(wake_[0], bytes, sizeof(bytes)) > 0) {
+        }
+        Waiting back;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            back.swap(returned_);
+        }
+        for (auto& connection : back) await_request(std::move(connection));
+    }
+
+    void work() {
+        for (;;) {
+            Connection connection;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ready_changed_.wait(lock, [this] { return stopping_ || !ready_.empty(); });
+                if (stopping_) return;
+                connection = std::move(ready_.front());
+                ready_.pop_front();
+            }
+            if (!router_.serve(connection)) {
+                close(connection.fd);
+                continue;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                returned_.push_back(std::move(connection));
+            }
+            const char byte = 1;
+            [[maybe_unused]] auto written = ::write(wake_[1], &byte, 1);
+        }
+    }
+
+    Router& router_;
+    const Listener& listener_;
+    const int stop_fd_;
+    int wake_[2] = {-1, -1};
+    Waiting waiting_;  // owned by the loop, oldest first
+    std::mutex mutex_;
+    std::condition_variable ready_changed_;
+    Waiting ready_;     // whole requests for the workers
+    Waiting returned_;  // kept-alive connections on their way back to the loop
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
 
 }  // namespace
 
 void run_server(const ServeRun& run) {
-    // A stop signal may arrive on any thread (libraries start their own), so its handler only
-    // writes to a pipe; a thread of ours reads it and stops the server.
-    static int stop_pipe[2] = {-1, -1};
-    if (pipe(stop_pipe) != 0) throw std::runtime_error("cannot make the stop pipe");
-    struct sigaction on_stop {};
-    on_stop.sa_handler = [](int) {
-        const char byte = 1;
-        [[maybe_unused]] auto written = write(stop_pipe[1], &byte, 1);
-    };
-    sigemptyset(&on_stop.sa_mask);
-    sigaction(SIGTERM, &on_stop, nullptr);
-    sigaction(SIGINT, &on_stop, nullptr);
-
-    const AssetStore& store = AssetStore::builtin();
-    const std::string script = bridge_script(run.settings, false);
-
-    httplib::Server server;
-    // Address reuse only: the library's default also shares the port with other processes,
-    // which would hide a port that is already in use.
-    server.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof(yes));
-    });
-    server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-        if (request.method == "GET" || request.method == "HEAD") {
-            hide_accept_encoding(request);
-            return httplib::Server::HandlerResponse::Unhandled;
-        }
-        response.status = 405;
-        response.set_header("Allow", "GET, HEAD");
-        response.set_content("only GET is served here\n", "text/plain");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    server.Get(".*", [&store, &script](const httplib::Request& request, httplib::Response& response) {
-        const auto key = store.resolve(path_of(request));
-        if (!key) {
-            response.status = 404;
-            response.set_content("not found\n", "text/plain");
-            return;
-        }
-        const std::string type = content_type_for(*key);
-        const bool is_html = type.rfind("text/html", 0) == 0;
-        // A browser that takes Brotli gets the store's own stream as it is: no decoding here,
-        // no compressing on the way out. Entry and view templates get the bridge first.
-        const bool takes_brotli = accepts_brotli(request);
-        std::string body;
-        if (is_html) {
-            body = with_bridge(store.read(*key).value_or(""), script);
-            if (takes_brotli) body = blob::compress(body, 5);
-        } else if (takes_brotli) {
-            body = std::string(store.compressed(*key));
-        } else {
-            body = store.read(*key).value_or("");
-        }
-        if (takes_brotli) response.set_header("Content-Encoding", "br");
-        response.set_header("Cache-Control", "no-store");
-        response.set_content(std::move(body), type.c_str());
-    });
-
-    int port = run.port;
-    if (port == 0) {
-        port = server.bind_to_any_port("127.0.0.1");
-        if (port < 0) throw std::runtime_error("cannot serve on 127.0.0.1: no free port");
-    } else if (!server.bind_to_port("127.0.0.1", port)) {
-        throw std::runtime_error("cannot serve on 127.0.0.1:" + std::to_string(port) +
-                                 ": the port is already in use or not allowed");
-    }
-
-    std::thread stopper([&server] {
-        char byte = 0;
-        while (read(stop_pipe[0], &byte, 1) < 0 && errno == EINTR) {
-        }
-        server.stop();
-    });
-    std::cout << "serving http://127.0.0.1:" << port << "/" << std::endl;
-    server.listen_after_bind();
-    // The server may also have stopped on its own: wake the waiting thread so it can end.
-    const char byte = 0;
-    [[maybe_unused]] auto written = write(stop_pipe[1], &byte, 1);
-    stopper.join();
+    Router router(AssetStore::builtin(), bridge_script(run.settings, false));
+    const Listener listener(run.port);
+    const StopSignal stop;
+    Connections connections(router, listener, stop.fd());
+    std::cout << "serving http://127.0.0.1:" << listener.port() << "/" << std::endl;
+    connections.run();
 }
 
 }  // namespace zelu
