@@ -28,6 +28,8 @@ on_page_init('dictionary-page', function (page) {
     if (!_no_content(dictionary)) return;
     var groups = _dictionary_groups(dictionary);
     if (dictionary.length === 0) {
+      // The loader would cover the alert and hold its button until the loader's own limit.
+      _close();
       _alert('There are no words in your dictionary, please go online to have them', 'Dictionary');
       return;
     }

@@ -48,7 +48,7 @@ test('the dictionary groups words by subject in order of first appearance, an em
   }
 });
 
-test('an empty dictionary shows its alert and no list; a missing one, the no-content message', async () => {
+test('an empty dictionary shows its alert, uncovered, and no list; a missing one, the no-content message', async () => {
   const empty = await openWith({ dictionary: [] });
   await navigate(empty.page, '/dictionary/', 'dictionary-page');
   const alert = empty.page.locator('.dialog.modal-in');
@@ -56,6 +56,9 @@ test('an empty dictionary shows its alert and no list; a missing one, the no-con
   assert.equal(await alert.locator('.dialog-title').textContent(), 'Dictionary');
   assert.equal(await alert.locator('.dialog-text').textContent(), 'There are no words in your dictionary, please go online to have them');
   assert.equal(await empty.page.locator('#dictionary-placeholder > *').count(), 0);
+  // Nothing covers the alert: its button takes a click at once.
+  await alert.locator('.dialog-button').click({ timeout: 3000 });
+  await empty.page.waitForSelector('.dialog.modal-in', { state: 'detached' });
   await empty.context.close();
 
   const missing = await openWith({ dictionary: undefined });
