@@ -1,14 +1,17 @@
 // Notes: the subjects that have notes, the topic cards of one subject and one note in full with
 // its speaker. Also the subject row that the notes, videos and structural questions lists share.
 
-// One row of a resources subject list: a badge with the first three characters of the subject
-// (the stylesheet shows them in capitals) and the subject as a button link to `href`.
-function _resource_subject_row(subject, href, row_class) {
-  return '<li class="' + row_class + '"><div class="item-content">' +
-    '<div class="item-media"><span class="el-box">' + _escape_html(subject.slice(0, 3)) + '</span></div>' +
-    '<div class="item-inner"><a class="button panel-close resource-subject" href="' + _escape_html(href) + '">' +
-    _escape_html(subject) + '</a></div>' +
-    '</div></li>';
+// Fills a resources subject list: one row per key of `collection`, in the order the map holds
+// them, each a badge with the first three characters of the subject (the stylesheet shows them
+// in capitals) and the subject as a button link to `route` followed by the subject and "/".
+function _resource_subject_rows($list, collection, route, row_class) {
+  Object.keys(collection).forEach(function (subject) {
+    $list.append('<li class="' + row_class + '"><div class="item-content">' +
+      '<div class="item-media"><span class="el-box">' + _escape_html(subject.slice(0, 3)) + '</span></div>' +
+      '<div class="item-inner"><a class="button panel-close resource-subject" href="' + _escape_html(route + subject + '/') + '">' +
+      _escape_html(subject) + '</a></div>' +
+      '</div></li>');
+  });
 }
 
 // The picture of a note, or the red block with its label when it has none. `src` is the
@@ -78,10 +81,7 @@ on_page_init('main-notes-page', function (page) {
       _alert(_lang_switcher('no_content_msg'));
       return;
     }
-    var $list = $page.find('#notes-subject-list ul');
-    Object.keys(notes).forEach(function (subject) {
-      $list.append(_resource_subject_row(subject, '/notes/' + subject + '/', 'elevation-5 resource-row'));
-    });
+    _resource_subject_rows($page.find('#notes-subject-list ul'), notes, '/notes/', 'elevation-5 resource-row');
     setTimeout(_close, 500);
   });
 });

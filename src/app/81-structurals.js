@@ -17,11 +17,8 @@ on_page_init('main-structurals-page', function (page) {
   userData().then(function (record) {
     var structurals = _structurals_of(record);
     if (!structurals) return;
-    var $list = $page.find('#structurals-subject-list ul');
     // The shipped content holds an empty list here: no keys, no rows.
-    Object.keys(structurals).forEach(function (subject) {
-      $list.append(_resource_subject_row(subject, '/structurals/' + subject + '/', 'resource-row'));
-    });
+    _resource_subject_rows($page.find('#structurals-subject-list ul'), structurals, '/structurals/', 'resource-row');
     setTimeout(_close, 1000);
   });
 });

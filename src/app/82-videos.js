@@ -31,10 +31,7 @@ on_page_init('videos-page', function (page) {
     if (!_no_content(record && record.assets_temp)) return;
     var videos = record.assets_temp.videos;
     if (!_no_content(videos)) return;
-    var $list = $page.find('#notes-subject-list ul');
-    Object.keys(videos).forEach(function (subject) {
-      $list.append(_resource_subject_row(subject, '/video/' + subject + '/', 'resource-row'));
-    });
+    _resource_subject_rows($page.find('#notes-subject-list ul'), videos, '/video/', 'resource-row');
     setTimeout(_close, 2000);
   });
 });

@@ -27,9 +27,12 @@ test('a French note is spoken by the desktop voice in French, and leaving the no
     await pause(2500);
     report('speaking', true);
     await pause(2000);
+    while (!mainView.router.allowPageChange) await pause(100);
     mainView.router.back();
-    await pause(1500);
-    report('left', document.querySelector('.page-current').getAttribute('data-name'));
+    const current = () => document.querySelector('.page-current').getAttribute('data-name');
+    for (let waited = 0; current() !== 'index-page' && waited < 20000; waited += 100) await pause(100);
+    await pause(1000);
+    report('left', current());
   `);
   try {
     const voices = await window.report('voices', 60000);

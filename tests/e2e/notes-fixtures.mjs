@@ -1,6 +1,6 @@
 // A class record with notes, videos and structural questions for the learning-resources views,
 // built on the assessment tests' small record.
-import { PICTURE, record } from './assessment-fixtures.mjs';
+import { PICTURE, question, record } from './assessment-fixtures.mjs';
 
 export { PICTURE };
 
@@ -20,6 +20,8 @@ export const roadsNote = { id: '12', topic: 'Roads', subject: null, text: '<p>Ro
 // Subjects in an order that no sort gives back.
 export function resourcesRecord(change = () => {}) {
   const active = record({
+    // The notes' and videos' test links open a test view with something to choose.
+    mcqs: { 'Social Studies': [question('1')] },
     subjects: [
       { id: '91', name: 'Mathematics', admin_contact: null },
       { id: '93', name: 'Social Studies', admin_contact: null },

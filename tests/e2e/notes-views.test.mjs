@@ -1,18 +1,17 @@
 // The notes: the subject list in map order, a subject whose name has a blank from its row to its
 // topic cards (in note order, whatever order the pictures resolve in), the full note, the test
-// link, the pictures resized for the window, and what each view does when content is missing.
+// link, the pictures resized for the window, what each view does when content is missing, and
+// the French titles of the three resources subject lists.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { navigate, openApp, settled, useProgram } from './harness.mjs';
+import { goBack, navigate, openApp, settled, useProgram } from './harness.mjs';
 import { quiet, useRecord } from './assessment-fixtures.mjs';
-import { openDialogs } from './shell-fixtures.mjs';
+import { openDialogs, startUpDone } from './shell-fixtures.mjs';
 import { PICTURE, resourcesRecord } from './notes-fixtures.mjs';
 
 const program = useProgram(test);
 
 const NO_CONTENT = 'Your content did not load successfully! <br>Please go to settings and click on UPDATE INFORMATION  ';
-// The same text as the title of a spinner dialog, read as text.
-const NO_CONTENT_TITLE = NO_CONTENT.replace('<br>', '');
 
 const currentPage = (page, name) => page.waitForSelector(`.page-current[data-name="${name}"]`).then(() => settled(page));
 
@@ -132,7 +131,7 @@ test('missing content: no notes map, no class content, an unknown subject, an un
       record: resourcesRecord((r) => { delete r.assets_temp; }),
       route: ['/main-notes/', 'main-notes-page'],
       empty: '#notes-subject-list ul',
-      dialogs: [{ title: NO_CONTENT_TITLE, text: null }],
+      dialogs: [{ title: null, text: NO_CONTENT }],
     },
     {
       name: 'a subject without notes: no cards, no message',
@@ -151,10 +150,13 @@ test('missing content: no notes map, no class content, an unknown subject, an un
   ];
   for (const c of cases) {
     const { page, context, errors } = await openApp(program.browser, program.server);
+    // Start-up checks the class content too: the record goes in once it is over.
+    await startUpDone(page);
     await useRecord(page, c.record);
     await navigate(page, ...c.route);
-    // Either the message shows, or the view's loader goes once the view has done its work.
-    if (c.dialogs.length) await page.waitForSelector('.dialog.modal-in');
+    // Either the message's alert shows (after the no-content spinner, when there is one), or
+    // the view's loader goes once the view has done its work.
+    if (c.dialogs.length) await page.waitForSelector('.dialog.modal-in .dialog-text', { timeout: 15000 });
     else await quiet(page);
     assert.deepEqual(await openDialogs(page), c.dialogs, c.name);
     assert.equal(await page.innerHTML(`.page-current ${c.empty}`), '', c.name);
@@ -164,10 +166,18 @@ test('missing content: no notes map, no class content, an unknown subject, an un
   }
 });
 
-test('in French the subject list is titled "MES COURS"', async () => {
+test('in French the resources subject lists carry their French titles', async () => {
   const { page, context } = await openApp(program.browser, program.server, { locale: 'fr-FR' });
   await useRecord(page, resourcesRecord());
-  await navigate(page, '/main-notes/', 'main-notes-page');
-  assert.equal(await page.textContent('.notes-page .module-name'), 'MES COURS');
+  const cases = [
+    ['/main-notes/', 'main-notes-page', '.notes-page .module-name', 'MES COURS'],
+    ['/videos/', 'videos-page', '.videos-page .module-name', 'MES VIDEOS DE CLASSE'],
+    ['/main-structurals/', 'main-structurals-page', '.structurals-page .module-name', 'MES QUESTIONS-REPONSES'],
+  ];
+  for (const [route, name, title, text] of cases) {
+    await navigate(page, route, name);
+    assert.equal(await page.textContent(title), text, route);
+    await goBack(page);
+  }
   await context.close();
 });

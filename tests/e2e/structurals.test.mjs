@@ -10,7 +10,7 @@ import { resourcesRecord } from './notes-fixtures.mjs';
 
 const program = useProgram(test);
 
-const NO_CONTENT_TITLE = 'Your content did not load successfully! Please go to settings and click on UPDATE INFORMATION  ';
+const NO_CONTENT = 'Your content did not load successfully! <br>Please go to settings and click on UPDATE INFORMATION  ';
 
 const withStructurals = () => resourcesRecord((r) => {
   r.assets_temp.structurals = {
@@ -75,17 +75,18 @@ test('empty and missing: the shipped empty list, a subject without questions, a 
     { name: 'the shipped empty list: no rows, no message', record: resourcesRecord(), route: ['/main-structurals/', 'main-structurals-page'],
       list: '#structurals-subject-list ul', html: '', dialogs: [] },
     { name: 'no structural questions at all: the message', record: resourcesRecord((r) => { delete r.assets_temp.structurals; }),
-      route: ['/main-structurals/', 'main-structurals-page'], list: '#structurals-subject-list ul', html: '', dialogs: [NO_CONTENT_TITLE] },
+      route: ['/main-structurals/', 'main-structurals-page'], list: '#structurals-subject-list ul', html: '', dialogs: [NO_CONTENT] },
     { name: 'an empty list for the subject: the message, then an empty accordion', record: withStructurals(),
-      route: ['/structurals/Mathematics/', 'structurals-page'], list: '#structurals-placeholder .accordion-list ul', html: '', dialogs: [NO_CONTENT_TITLE] },
+      route: ['/structurals/Mathematics/', 'structurals-page'], list: '#structurals-placeholder .accordion-list ul', html: '', dialogs: [NO_CONTENT] },
   ];
   for (const c of cases) {
     const { page, context, errors } = await openApp(program.browser, program.server);
     await useRecord(page, c.record);
     await navigate(page, ...c.route);
-    if (c.dialogs.length) await page.waitForSelector('.dialog.modal-in');
+    // The no-content alert (it follows a spinner), or the loader gone once the view is built.
+    if (c.dialogs.length) await page.waitForSelector('.dialog.modal-in .dialog-text', { timeout: 15000 });
     else await quiet(page);
-    assert.deepEqual((await openDialogs(page)).map((dialog) => dialog.title), c.dialogs, c.name);
+    assert.deepEqual((await openDialogs(page)).map((dialog) => dialog.text), c.dialogs, c.name);
     assert.equal((await page.innerHTML(`.page-current ${c.list}`)).trim(), c.html, c.name);
     assert.deepEqual(errors, [], c.name);
     await context.close();
@@ -109,13 +110,5 @@ test('empty and missing: the shipped empty list, a subject without questions, a 
     loaderHidden,
   ]), ['', '', 0]);
   assert.deepEqual(await openDialogs(page), []);
-  await context.close();
-});
-
-test('in French the subject list is titled "MES QUESTIONS-REPONSES"', async () => {
-  const { page, context } = await openApp(program.browser, program.server, { locale: 'fr-FR' });
-  await useRecord(page, withStructurals());
-  await navigate(page, '/main-structurals/', 'main-structurals-page');
-  assert.equal(await page.textContent('.structurals-page .module-name'), 'MES QUESTIONS-REPONSES');
   await context.close();
 });

@@ -16,13 +16,10 @@ const videoService = createServer((request, response) => {
   response.writeHead(200, { 'Content-Type': 'text/html' });
   response.end('<!doctype html><title>player</title><p>player</p>');
 });
-const settings = {};
-test.before(async () => {
-  await new Promise((resolve) => videoService.listen(0, '127.0.0.1', resolve));
-  // A trailing slash in the setting does not double the one before "embed".
-  settings.video_base = `http://127.0.0.1:${videoService.address().port}/player/`;
-});
+await new Promise((resolve) => videoService.listen(0, '127.0.0.1', resolve));
 test.after(() => new Promise((resolve) => videoService.close(resolve)));
+// A trailing slash in the setting does not double the one before "embed".
+const settings = { video_base: `http://127.0.0.1:${videoService.address().port}/player/` };
 const program = useProgram(test, { settings });
 
 const ALLOW = 'accelerometer; autoplay; clipboard-write; encrypted-media; gyroscope; picture-in-picture';
@@ -107,8 +104,8 @@ test('missing videos: the subject list reports it, a subject without videos has 
     const { page, context } = await openApp(program.browser, program.server);
     await useRecord(page, noVideos);
     await navigate(page, '/videos/', 'videos-page');
-    await page.waitForSelector('.dialog.modal-in');
-    assert.equal((await openDialogs(page))[0].title, 'Your content did not load successfully! Please go to settings and click on UPDATE INFORMATION  ');
+    await page.waitForSelector('.dialog.modal-in .dialog-text', { timeout: 15000 });
+    assert.deepEqual(await openDialogs(page), [{ title: null, text: 'Your content did not load successfully! <br>Please go to settings and click on UPDATE INFORMATION  ' }]);
     assert.equal(await page.innerHTML('.videos-page #notes-subject-list ul'), '');
     await context.close();
   }
@@ -121,12 +118,4 @@ test('missing videos: the subject list reports it, a subject without videos has 
     assert.deepEqual(await openDialogs(page), []);
     await context.close();
   }
-});
-
-test('in French the subject list is titled "MES VIDEOS DE CLASSE"', async () => {
-  const { page, context } = await openApp(program.browser, program.server, { locale: 'fr-FR' });
-  await useRecord(page, withVideos());
-  await navigate(page, '/videos/', 'videos-page');
-  assert.equal(await page.textContent('.videos-page .module-name'), 'MES VIDEOS DE CLASSE');
-  await context.close();
 });
