@@ -42,7 +42,7 @@ async function openNotes(page, subject, count) {
     });
     seen.observe(document.body, { childList: true, subtree: true });
     mainView.router.navigate(`/notes/${subject}/`);
-  }, { subject, count }));
+  }), { subject, count });
   await settled(page);
   await quiet(page);
   await page.evaluate(() => mainView.router.back());

@@ -1,5 +1,5 @@
 // Notes: the subjects that have notes, the topic cards of one subject and one note in full with
-// its speaker. Also the subject row that the notes, videos and structural questions lists share.
+// its speaker. Also the subject-list builder that the notes, videos and structural questions share.
 
 // Fills a resources subject list: one row per key of `collection`, in the order the map holds
 // them, each a badge with the first three characters of the subject (the stylesheet shows them
@@ -14,16 +14,21 @@ function _resource_subject_rows($list, collection, route, row_class) {
   });
 }
 
+// Content text as markup, nothing for an absent field.
+function _note_markup(value) {
+  return value == null ? '' : value;
+}
+
 // The picture of a note, or the red block with its label when it has none. `src` is the
 // resolved picture address.
 function _note_picture(note, src) {
-  var label = note.subject == null ? '' : note.subject;
+  var label = _note_markup(note.subject);
   if (!note.img) return '<div class="zelu-center notes-non-img">' + label + '</div>';
   return '<img src="' + _escape_html(src == null ? '' : src) + '" alt="' + _escape_html(label) + '" width="100%">';
 }
 
 function _note_title(note) {
-  return '<div class="zelu-card-title"><h3>' + note.topic + '</h3></div>';
+  return '<div class="zelu-card-title"><h3>' + _note_markup(note.topic) + '</h3></div>';
 }
 
 // Resolves the note's picture address; nothing to look up for a note without one.
@@ -47,7 +52,7 @@ function _note_in_detail(subject, note, src) {
   return '<div class="card zelu-note-detail">' +
     '<div class="card-content card-content-padding"' + lang + '>' +
     '<i class="icon f7-icons color-pink read-me">volume_low_fill</i>' +
-    _note_title(note) + _note_picture(note, src) + '<hr>' + note.text +
+    _note_title(note) + _note_picture(note, src) + '<hr>' + _note_markup(note.text) +
     '</div>' +
     '<div class="card-footer zelu-center"><a class="button button-fill" href="' +
     _escape_html('/evaluation/' + subject + '/') + '">Take The Quiz Now</a></div>' +
@@ -93,7 +98,11 @@ on_page_init('notes-page', function (page) {
   var subject = page.route.params.index;
   _show_loader();
   show_adverts();
-  userData().then(function (record) {
+  var reading = userData();
+  // The cards' pictures come from a table of the record's pictures: when it has to be built
+  // again, its read of the record is the same read as the adverts' and this view's.
+  _active_img_table();
+  reading.then(function (record) {
     if (!_no_content(record && record.assets_temp)) return;
     $page.find('.subject-title').text(subject);
     var $cards = $page.find('#topic-list');
