@@ -8,48 +8,11 @@
 // until every row is in (its loader's closing delay is not counted).
 // Usage: node bench/assessment.mjs [repetitions]   (ZELU_BINARY picks another program)
 import { launchBrowser, navigate, openApp, settled, startServer } from '../tests/e2e/harness.mjs';
+import { AFTER_FRAME, growActiveRecord, median, ms, quiet, recordRead } from './lib/page.mjs';
 
 const repetitions = Number(process.argv[2] || 7);
 const SUBJECT = 'Mathematics';
 const BIG = 5e6;
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const ms = (value) => `${value.toFixed(1)} ms`;
-
-// In the page: runs `then` once the next frame, with everything changed so far, is drawn.
-const AFTER_FRAME = 'window.afterFrame = (then) => requestAnimationFrame(() => requestAnimationFrame(then));';
-
-// Waits until every store operation issued so far has completed and no loader or dialog shows.
-async function quiet(page) {
-  await page.evaluate(() => getItem('bench-settle'));
-  await page.waitForFunction(() => !document.documentElement.classList.contains('with-modal-preloader') &&
-    document.querySelectorAll('.dialog.modal-in').length === 0);
-}
-
-// Grows the active record's picture list (copies of its own pictures) to `bytes` of JSON.
-async function growActiveRecord(page, bytes) {
-  return page.evaluate(async (target) => {
-    const record = await getItem('userData');
-    let size = JSON.stringify(record).length;
-    for (let i = 0; size < target; i += 1) {
-      const picture = record.imgs[i % record.imgs.length];
-      const copy = { name: `${8000000 + i}.jpg`, file: picture.file };
-      record.imgs.push(copy);
-      size += JSON.stringify(copy).length + 1;
-    }
-    await setItem('userData', record);
-    return size;
-  }, bytes);
-}
-
-async function recordRead(page) {
-  return page.evaluate(async () => {
-    await getItem('bench-settle');
-    const start = performance.now();
-    await getItem('userData');
-    return performance.now() - start;
-  });
-}
 
 // One test: open the test view, start the mock mode test, mark it. Both times are taken in
 // the page, from the click until the frame that shows the change has been drawn.

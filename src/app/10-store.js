@@ -22,11 +22,31 @@ function _store_generation(key) {
   return _store_generations[key] || 0;
 }
 
+// The read issued last, while it is still under way and nothing has been issued behind it. A
+// read of the same key issued then would see the same value, so it shares that read and gets
+// its own copy: a view and the adverts strip asking for a large record at once read it once.
+var _store_last_read = null;
+
 function getItem(key) {
-  return _store_queue(function () {
-    return localforage.getItem(key);
-  }).catch(function (error) {
-    return _store_failed('read', key, error);
+  var last = _store_last_read;
+  if (last && last.key === key) {
+    return last.value.then(_store_copy);
+  }
+  var entry = {
+    key: key,
+    value: _store_queue(function () {
+      return localforage.getItem(key);
+    }).catch(function (error) {
+      return _store_failed('read', key, error);
+    }),
+  };
+  _store_last_read = entry;
+  // Registered first, so no caller can change the value before the readers sharing it copy it.
+  entry.value.then(function () {
+    if (_store_last_read === entry) _store_last_read = null;
+  });
+  return entry.value.then(function (value) {
+    return value;
   });
 }
 
@@ -54,6 +74,8 @@ function setItem(key, value, merge) {
     return Promise.resolve(_store_failed('copy', key, error));
   }
   _store_generations[key] = _store_generation(key) + 1;
+  // A read issued after this write must see it.
+  _store_last_read = null;
   var stored = _store_queue(function () {
     return localforage.setItem(key, copy);
   }).catch(function (error) {

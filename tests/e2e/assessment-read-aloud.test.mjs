@@ -4,30 +4,9 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { openApp, useProgram } from './harness.mjs';
+import { queued, recordingSynthesiser } from './speech-fixtures.mjs';
 
 const program = useProgram(test);
-
-function recordingSynthesiser(context) {
-  return context.addInitScript(() => {
-    const synthesiser = {
-      queue: [],
-      cancelled: 0,
-      getVoices: () => [{ lang: 'en-US', name: 'English' }, { lang: 'fr-FR', name: 'Français' }],
-      speak(utterance) {
-        this.queue.push(utterance);
-      },
-      cancel() {
-        this.cancelled += 1;
-        this.queue.length = 0;
-      },
-    };
-    Object.defineProperty(window, 'speechSynthesis', { value: synthesiser, configurable: true });
-  });
-}
-
-const queued = (page) => page.evaluate(() => speechSynthesis.queue.map((u) => ({
-  text: u.text, lang: u.lang, volume: u.volume, pitch: u.pitch, rate: u.rate, voice: u.voice,
-})));
 
 test('read queues one utterance per call, in order, with the language, full volume, top pitch and the default rate', async () => {
   const { page, context, errors } = await openApp(program.browser, program.server, { beforeLoad: recordingSynthesiser });

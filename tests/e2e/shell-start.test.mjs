@@ -29,12 +29,10 @@ test('start-up loads the snapshot, then reads and fills in order, and saves the 
   assert.deepEqual(await page.evaluate(() => window.storeLog), [
     'set users', 'set userData', // the snapshot, not waited for
     'get userData', // lines the rest up behind the two writes
-    'get userData', // status check
-    'get userData', // home labels
-    'get userData', // the record for the rest of start-up
-    'get userData', // contacts menu
-    'get userData', // adverts
-    'get userData', 'get school', // navbar label
+    // Reads of the record issued together share one read of the storage.
+    'get userData', // status check, home labels, the record for the rest of start-up
+    'get userData', // contacts menu, adverts, navbar label
+    'get school', // navbar label
     'get userData', 'get users', 'get career_pledge_5', 'get uscore_status_5', 'set users', // saved copy
   ]);
   assert.equal(await page.evaluate(() => window.soundsPlayed), 1);

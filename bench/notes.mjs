@@ -1,0 +1,79 @@
+// Opening the topic cards of the subject with the most notes, in headless Chromium against the
+// served program, with the active record grown to 5 MB: from the navigation until every card is
+// in and every card's picture is decoded and drawn. The floor, measured in the same run, is one
+// read of the active record from the store; the goal is less than three of them. The first
+// opening after the record was written is reported on its own (the pictures' table is built
+// then), the later ones as a median. The loader's closing delay is not on the path.
+// Usage: node bench/notes.mjs [repetitions]   (ZELU_BINARY picks another program)
+import { launchBrowser, openApp, settled, startServer } from '../tests/e2e/harness.mjs';
+import { AFTER_FRAME, growActiveRecord, median, ms, quiet, recordRead } from './lib/page.mjs';
+
+const repetitions = Number(process.argv[2] || 7);
+const BIG = 5e6;
+
+// The subject with the most notes (the larger text breaks a tie) and its number of notes.
+async function largestSubject(page) {
+  return page.evaluate(async () => {
+    const notes = (await getItem('userData')).assets_temp.notes;
+    const size = (subject) => [notes[subject].length, JSON.stringify(notes[subject]).length];
+    const subject = Object.keys(notes).sort((a, b) => {
+      const [countA, bytesA] = size(a);
+      const [countB, bytesB] = size(b);
+      return countB - countA || bytesB - bytesA;
+    })[0];
+    return { subject, count: notes[subject].length, pictures: notes[subject].filter((note) => note.img).length };
+  });
+}
+
+// One opening, timed in the page: from the navigation until all `count` cards are in, their
+// pictures decoded, and the frame showing them drawn.
+async function openNotes(page, subject, count) {
+  await quiet(page);
+  const took = await page.evaluate(({ subject, count }) => new Promise((resolve) => {
+    const begin = performance.now();
+    const seen = new MutationObserver(() => {
+      const cards = document.querySelectorAll('.page[data-name="notes-page"] #topic-list .card');
+      if (cards.length < count) return;
+      seen.disconnect();
+      const pictures = [...document.querySelectorAll('.page[data-name="notes-page"] #topic-list img')];
+      Promise.all(pictures.map((img) => img.decode().catch(() => {}))).then(() => {
+        afterFrame(() => resolve(performance.now() - begin));
+      });
+    });
+    seen.observe(document.body, { childList: true, subtree: true });
+    mainView.router.navigate(`/notes/${subject}/`);
+  }), { subject, count });
+  await settled(page);
+  await quiet(page);
+  await page.evaluate(() => mainView.router.back());
+  await settled(page);
+  return took;
+}
+
+const server = await startServer();
+const browser = await launchBrowser();
+try {
+  const { page, context, errors } = await openApp(browser, server, { beforeLoad: (context) => context.addInitScript(AFTER_FRAME) });
+  await page.waitForFunction(() => _store_generation('userData') > 0);
+  await quiet(page);
+  const size = await growActiveRecord(page, BIG);
+  await quiet(page);
+  const { subject, count, pictures } = await largestSubject(page);
+  const first = await openNotes(page, subject, count);
+  const floor = [];
+  const opened = [];
+  for (let i = 0; i < repetitions; i += 1) {
+    floor.push(await recordRead(page));
+    opened.push(await openNotes(page, subject, count));
+  }
+  await context.close();
+  if (errors.length) console.log(`  page errors: ${errors.join(' | ')}`);
+  const read = median(floor);
+  console.log(`5 MB active record (${(size / 1e6).toFixed(2)} MB): notes of "${subject}", ${count} cards, ${pictures} pictures, ${repetitions} runs (medians; min-max)`);
+  console.log(`  floor, one read of the active record:   ${ms(read)}`);
+  console.log(`  first opening after the record changed: ${ms(first)}, ${(first / read).toFixed(2)}x the floor; goal < 3x`);
+  console.log(`  topic cards, every picture drawn:       ${ms(median(opened))} (${ms(Math.min(...opened))}-${ms(Math.max(...opened))}), ${(median(opened) / read).toFixed(2)}x the floor; goal < 3x`);
+} finally {
+  await browser.close();
+  await server.stop();
+}
