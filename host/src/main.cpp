@@ -16,22 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* usage =
-    "Usage: zelu-primary [--serve [--port N]] [--settings FILE] [--data-dir DIR]\n"
-    "\n"
-    "Opens the Zelu Zozarez window. With --serve, serves the same views on\n"
-    "http://127.0.0.1:N/ instead (N=0, the default, picks a free port).\n"
-    "\n"
-    "  --serve            serve on loopback instead of opening the window\n"
-    "  --port N           port for --serve\n"
-    "  --settings FILE    installation settings (JSON); default: the user's config\n"
-    "                     directory, zozarez.zelu.primary/settings.json\n"
-    "  --data-dir DIR     where the window keeps the learner's data; default: the\n"
-    "                     user's data directory, zozarez.zelu.primary\n"
-    "  --run-script FILE  also run FILE in every view and copy the console to\n"
-    "                     standard output (for testing the window)\n"
-    "  --help, --version\n";
-
 struct Options {
     bool serve = false;
     int port = 0;
@@ -44,6 +28,32 @@ fs::path user_dir(const char* variable, const char* fallback) {
     if (const char* value = std::getenv(variable); value && *value) return value;
     const char* home = std::getenv("HOME");
     return fs::path(home ? home : ".") / fallback;
+}
+
+fs::path user_settings_file() {
+    return user_dir("XDG_CONFIG_HOME", ".config") / zelu::identity::identifier / "settings.json";
+}
+
+fs::path default_data_dir() { return user_dir("XDG_DATA_HOME", ".local/share") / zelu::identity::identifier; }
+
+void print_usage() {
+    std::cout << "Usage: zelu-primary [--serve [--port N]] [--settings FILE] [--data-dir DIR]\n"
+                 "\n"
+                 "Opens the Zelu Zozarez window. With --serve, serves the same views on\n"
+                 "http://127.0.0.1:N/ instead (N=0, the default, picks a free port).\n"
+                 "\n"
+                 "  --serve            serve on loopback instead of opening the window\n"
+                 "  --port N           port for --serve\n"
+                 "  --settings FILE    the user's settings file (JSON) to read instead of\n"
+                 "                     " << user_settings_file().string() << "\n"
+                 "  --data-dir DIR     where the window keeps the learner's data instead of\n"
+                 "                     " << default_data_dir().string() << "\n"
+                 "  --run-script FILE  also run FILE in every view and copy the console to\n"
+                 "                     standard output (for testing the window)\n"
+                 "  --help, --version\n"
+                 "\n"
+                 "Settings are read key by key: the user's file over the system's,\n"
+              << zelu::identity::system_settings << ", over the built-in defaults.\n";
 }
 
 // The desktop's language as a tag the web view understands ("fr_FR.UTF-8" -> "fr-FR").
@@ -83,7 +93,7 @@ std::optional<Options> parse(int argc, char** argv) {
             return argv[++i];
         };
         if (argument == "--help") {
-            std::cout << usage;
+            print_usage();
             return std::nullopt;
         } else if (argument == "--version") {
             std::cout << zelu::identity::package_name << ' ' << zelu::identity::version << '\n';
@@ -121,9 +131,10 @@ int main(int argc, char** argv) {
     try {
         options = parse(argc, argv);
         if (!options) return 0;
-        const fs::path settings_file = options->settings.value_or(
-            user_dir("XDG_CONFIG_HOME", ".config") / zelu::identity::identifier / "settings.json");
-        settings = zelu::load_settings(settings_file);
+        std::ostringstream problems;
+        settings = zelu::load_settings(zelu::identity::system_settings, options->settings.value_or(user_settings_file()),
+                                       problems);
+        if (!problems.str().empty()) std::cerr << "zelu-primary: " << problems.str();
     } catch (const std::exception& error) {
         std::cerr << "zelu-primary: " << error.what() << '\n';
         return 2;
@@ -142,7 +153,7 @@ int main(int argc, char** argv) {
     try {
         zelu::WindowRun run;
         run.settings = settings;
-        run.data_dir = options->data_dir.value_or(user_dir("XDG_DATA_HOME", ".local/share") / zelu::identity::identifier);
+        run.data_dir = options->data_dir.value_or(default_data_dir());
         run.language = desktop_language();
         if (options->run_script) run.extra_script = read_text(*options->run_script);
         zelu::run_window(run);

@@ -31,7 +31,7 @@ nlohmann::json Settings::to_json() const {
     return out;
 }
 
-Settings parse_settings(const std::string& text, const std::string& origin) {
+Settings parse_settings(const std::string& text, const std::string& origin, Settings base) {
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
@@ -41,7 +41,7 @@ Settings parse_settings(const std::string& text, const std::string& origin) {
     if (!document.is_object())
         throw SettingsError("settings file " + origin + ": expected a JSON object, found " +
                             std::string(document.type_name()));
-    Settings settings;
+    Settings settings = std::move(base);
     for (const auto& field : fields) {
         const auto value = document.find(field.key);
         if (value == document.end()) continue;
@@ -53,14 +53,25 @@ Settings parse_settings(const std::string& text, const std::string& origin) {
     return settings;
 }
 
-Settings load_settings(const std::filesystem::path& file) {
+Settings load_settings(const std::filesystem::path& file, Settings base) {
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) return Settings{};
+    if (!std::filesystem::exists(file, error)) return base;
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SettingsError("settings file " + file.string() + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
-    return parse_settings(text.str(), file.string());
+    return parse_settings(text.str(), file.string(), std::move(base));
+}
+
+Settings load_settings(const std::filesystem::path& system_file, const std::filesystem::path& user_file,
+                       std::ostream& problems) {
+    Settings system;
+    try {
+        system = load_settings(system_file);
+    } catch (const SettingsError& error) {
+        problems << error.what() << "; skipped\n";
+    }
+    return load_settings(user_file, std::move(system));
 }
 
 }  // namespace zelu

@@ -1,11 +1,12 @@
 // Installation settings: addresses of the optional web service, the messaging service and the
-// video service, and the maker's mail addresses. Read from a JSON file that an installer may
-// edit; every key has a built-in default and unknown keys are ignored.
+// video service, and the maker's mail addresses. Read from JSON files: the system's, which the
+// installer edits, then the user's; every key has a built-in default and unknown keys are ignored.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -26,10 +27,18 @@ struct SettingsError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Parses settings text; `origin` names the file in error messages.
-Settings parse_settings(const std::string& text, const std::string& origin);
+// Parses settings text over `base`: each key the text has replaces base's value. `origin` names
+// the file in error messages.
+Settings parse_settings(const std::string& text, const std::string& origin, Settings base = {});
 
-// Reads the file; a file that does not exist gives the defaults.
-Settings load_settings(const std::filesystem::path& file);
+// Reads the file over `base`; a file that does not exist leaves `base` as it is.
+Settings load_settings(const std::filesystem::path& file, Settings base = {});
+
+// The settings in force, key by key: the user's file over the system file over the built-in
+// defaults. A broken system file must not keep every pupil of the machine from starting the
+// program: its one-line problem goes to `problems` and the other sources are used. A broken
+// user file throws, as its owner can mend it.
+Settings load_settings(const std::filesystem::path& system_file, const std::filesystem::path& user_file,
+                       std::ostream& problems);
 
 }  // namespace zelu

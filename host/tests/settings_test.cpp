@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 using zelu::parse_settings;
 using zelu::SettingsError;
@@ -58,5 +60,80 @@ TEST(Settings, MissingFileGivesDefaultsAndAReadableFileIsUsed) {
     EXPECT_EQ(zelu::load_settings(dir / "present.json").video_base, "https://videos.school.example");
     std::ofstream(dir / "broken.json") << "{";
     EXPECT_THROW(zelu::load_settings(dir / "broken.json"), SettingsError);
+    fs::remove_all(dir);
+}
+
+// The settings in force come key by key from the user's file, then the system file, then the
+// built-in defaults; a broken system file is reported in one line and left out.
+TEST(Settings, UserOverSystemOverDefaultsKeyByKey) {
+    namespace fs = std::filesystem;
+    const zelu::Settings defaults;
+    const char* absent = nullptr;
+    struct Case {
+        const char* name;
+        const char* system;  // file text, or absent
+        const char* user;
+        const char* service_base;
+        const char* report_mail;
+        const char* video_base;
+        const char* problem;  // expected in the one reported line, or nothing reported
+    } cases[] = {
+        {"neither", absent, absent, defaults.service_base.c_str(), defaults.report_mail.c_str(),
+         defaults.video_base.c_str(), nullptr},
+        {"system only", R"({"service_base": "http://sys.example/", "report_mail": "sys@school.example"})", absent,
+         "http://sys.example/", "sys@school.example", defaults.video_base.c_str(), nullptr},
+        {"user only", absent, R"({"report_mail": "me@home.example"})", defaults.service_base.c_str(),
+         "me@home.example", defaults.video_base.c_str(), nullptr},
+        {"both", R"({"service_base": "http://sys.example/", "report_mail": "sys@school.example"})",
+         R"({"report_mail": "me@home.example", "video_base": "https://v.example"})", "http://sys.example/",
+         "me@home.example", "https://v.example", nullptr},
+        {"broken system file", R"({"service_base": "http://sys.example/",)", R"({"video_base": "https://v.example"})",
+         defaults.service_base.c_str(), defaults.report_mail.c_str(), "https://v.example", "not valid JSON"},
+        {"system file with a wrong value", R"({"service_base": "http://sys.example/", "report_mail": 7})", absent,
+         defaults.service_base.c_str(), defaults.report_mail.c_str(), defaults.video_base.c_str(),
+         "\"report_mail\" must be a text"},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("zelu-layers-" + std::to_string(::getpid()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path system = dir / "etc" / "settings.json";
+        const fs::path user = dir / "settings.json";
+        if (c.system) {
+            fs::create_directories(system.parent_path());
+            std::ofstream(system) << c.system;
+        }
+        if (c.user) std::ofstream(user) << c.user;
+        std::ostringstream problems;
+        const auto settings = zelu::load_settings(system, user, problems);
+        EXPECT_EQ(settings.service_base, c.service_base);
+        EXPECT_EQ(settings.report_mail, c.report_mail);
+        EXPECT_EQ(settings.video_base, c.video_base);
+        EXPECT_EQ(settings.contact_mail, defaults.contact_mail);
+        const std::string reported = problems.str();
+        if (!c.problem) {
+            EXPECT_EQ(reported, "");
+            continue;
+        }
+        EXPECT_NE(reported.find(system.string()), std::string::npos) << reported;
+        EXPECT_NE(reported.find(c.problem), std::string::npos) << reported;
+        EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(Settings, ABrokenUserFileStopsWithItsName) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zelu-layers-user-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "settings.json") << "[]";
+    std::ostringstream problems;
+    try {
+        zelu::load_settings(dir / "absent-system.json", dir / "settings.json", problems);
+        ADD_FAILURE() << "a broken user file was accepted";
+    } catch (const SettingsError& error) {
+        EXPECT_NE(std::string(error.what()).find((dir / "settings.json").string()), std::string::npos) << error.what();
+    }
     fs::remove_all(dir);
 }
