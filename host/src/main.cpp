@@ -1,12 +1,12 @@
 // zelu-primary: opens the window, or serves the views on loopback with --serve.
 #include "app_window.h"
 #include "identity.h"
+#include "read_file.h"
 #include "settings.h"
 #include "shell/http_server.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -116,11 +116,9 @@ std::optional<Options> parse(int argc, char** argv) {
 }
 
 std::string read_text(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::invalid_argument("cannot read " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> text = zelu::read_file(file);
+    if (!text) throw std::invalid_argument("cannot read " + file.string());
+    return std::move(*text);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "settings.h"
 
-#include <fstream>
-#include <sstream>
+#include "read_file.h"
 
 namespace zelu {
 namespace {
@@ -56,11 +55,9 @@ Settings parse_settings(const std::string& text, const std::string& origin, Sett
 Settings load_settings(const std::filesystem::path& file, Settings base) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return base;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SettingsError("settings file " + file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_settings(text.str(), file.string(), std::move(base));
+    const std::optional<std::string> text = read_file(file);
+    if (!text) throw SettingsError("settings file " + file.string() + ": cannot be read");
+    return parse_settings(*text, file.string(), std::move(base));
 }
 
 Settings load_settings(const std::filesystem::path& system_file, const std::filesystem::path& user_file,

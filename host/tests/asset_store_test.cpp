@@ -1,10 +1,10 @@
 #include "asset_blob.h"
 #include "asset_store.h"
+#include "read_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 using zelu::AssetStore;
@@ -100,8 +100,7 @@ TEST(AssetStore, EveryEntryDecodesToTheFileItWasPackedFrom) {
         if (line.empty()) continue;
         const auto tab = line.find('\t');
         const std::string key = line.substr(0, tab);
-        std::ifstream file(line.substr(tab + 1), std::ios::binary);
-        const std::string original((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string original = zelu::read_file(line.substr(tab + 1)).value();
         const auto decoded = store().read(key);
         ASSERT_TRUE(decoded.has_value()) << key;
         EXPECT_TRUE(*decoded == original) << key;

@@ -3,6 +3,7 @@
 // next to the blob, keyed by the file's bytes, so an unchanged 20 MB snapshot is not
 // recompressed on every build.
 #include "../src/asset_blob.h"
+#include "../src/read_file.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,12 +24,10 @@ struct Input {
     fs::path file;
 };
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+std::string read_whole(const fs::path& path) {
+    std::optional<std::string> bytes = zelu::read_file(path);
+    if (!bytes) throw std::runtime_error("cannot read " + path.string());
+    return std::move(*bytes);
 }
 
 void write_file(const fs::path& path, const std::string& bytes) {
@@ -54,7 +53,7 @@ std::string compressed_cached(const std::string& bytes, const fs::path& cache_di
     const int quality = quality_for(bytes.size());
     const fs::path cached = cache_dir / fingerprint(bytes, quality);
     used.insert(cached);
-    if (fs::exists(cached)) return read_file(cached);
+    if (fs::exists(cached)) return read_whole(cached);
     std::string stream = zelu::blob::compress(bytes, quality);
     write_file(cached, stream);
     return stream;
@@ -88,7 +87,7 @@ int main(int argc, char** argv) {
         std::vector<zelu::blob::Entry> entries;
         std::set<fs::path> used;
         for (const auto& input : inputs) {
-            const std::string bytes = read_file(input.file);
+            const std::string bytes = read_whole(input.file);
             entries.push_back({input.key, compressed_cached(bytes, argv[3], used), bytes.size()});
         }
         for (const auto& cached : fs::directory_iterator(argv[3]))
