@@ -50,26 +50,39 @@ function stats_chart(canvas_id, type, labels, values, colours) {
   return _statistics_chart;
 }
 
-// One row per score record, in stored order, without exception.
-function _statistics_rows(body, scores) {
-  var rows = document.createDocumentFragment();
-  scores.forEach(function (record) {
+// The marksheet's rows: one per score record, in stored order, without exception, as texts
+// for the subject, topic, percentage, time taken and date-time columns.
+function _statistics_rows(scores) {
+  var text = function (value) { return value == null ? '' : String(value); };
+  return scores.map(function (record) {
     var report = (record && record.report) || {};
-    var row = document.createElement('tr');
-    row.appendChild(_results_cell('subj label-cell', record && record.subject));
-    row.appendChild(_results_cell('topic label-cell', record && record.topic));
-    row.appendChild(_results_cell('num-passed numeric-cell', report.percentage));
-    row.appendChild(_results_cell('time numeric-cell', report.time));
-    row.appendChild(_results_cell('date numeric-cell', zeluDateFormat(record && record._date)));
-    rows.appendChild(row);
+    return [
+      text(record && record.subject), text(record && record.topic), text(report.percentage),
+      text(report.time), zeluDateFormat(record && record._date),
+    ];
   });
-  body.innerHTML = '';
-  body.appendChild(rows);
+}
+
+// Pages the marksheet `table` over `rows`, 10 a page, sorted by subject (ignoring case; rows
+// of one subject keep their stored order). The rows are handed over as data, so only the
+// page on screen becomes markup: a thousand rows laid out at once take seconds.
+function _statistics_table(table, rows) {
+  var as_text = function (value, type) {
+    return type === 'display' ? _escape_html(value) : value;
+  };
+  var columns = ['subj label-cell', 'topic label-cell', 'num-passed numeric-cell', 'time numeric-cell', 'date numeric-cell']
+    .map(function (class_name) {
+      return { className: class_name, render: as_text };
+    });
+  jQuery(table).DataTable({
+    data: rows, columns: columns, deferRender: true, autoWidth: false, pageLength: 10, order: [[0, 'asc']],
+  });
 }
 
 // The chart of subject averages, the verdict, the chart buttons and the paged marksheet of
 // the view `$page`, from the score list read at its opening.
 function _chartData($page, scores) {
+  _statistics_table($page.find('#userMarkTable')[0], _statistics_rows(scores));
   var averages = _subject_averages(scores, _chart_percentage, false);
   _orientate_user(averages);
   if (averages.length === 0) _alert(_lang_switcher('no_stats_msg'), _lang_switcher('no_stats'));
@@ -84,8 +97,6 @@ function _chartData($page, scores) {
       $$(this).addClass('button-active');
     });
   });
-  // Sorting by subject ignores case and keeps rows of one subject in their stored order.
-  jQuery($page.find('#userMarkTable')[0]).DataTable({ pageLength: 10, order: [[0, 'asc']] });
 }
 
 on_page_init('statistics-page', function (page) {
@@ -103,7 +114,6 @@ on_page_init('statistics-page', function (page) {
         setTimeout(_close, 1000);
         return;
       }
-      _statistics_rows($page.find('#userMarkTable tbody')[0], scores);
       _chartData($page, scores);
       setTimeout(_close, 1000);
     });
