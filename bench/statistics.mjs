@@ -1,0 +1,96 @@
+// The statistics view opening on a score list of 1,000 records over 12 subjects, in headless
+// Chromium against the served program: from the navigation until the bar chart is drawn and
+// the marksheet's first page of 10 rows is shown, in the frame that shows them. The view's
+// fixed timers (the loader's one-second close, the chart's animation) are not on this path.
+// The floor, measured in the same run, is one read of the active record from the store.
+// Usage: node bench/statistics.mjs [repetitions]   (ZELU_BINARY picks another program)
+import { launchBrowser, openApp, settled, startServer } from '../tests/e2e/harness.mjs';
+
+const repetitions = Number(process.argv[2] || 7);
+const SUBJECTS = ['Mathematics', 'English', 'French', 'Science', 'Social Studies', 'Health Education',
+  'Computer Studies', 'Arts', 'Music', 'Sports', 'History', 'Geography'];
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+// In the page: runs `then` once the next frame, with everything changed so far, is drawn.
+const AFTER_FRAME = 'window.afterFrame = (then) => requestAnimationFrame(() => requestAnimationFrame(then));';
+
+// Waits until every store operation issued so far has completed and no loader or dialog shows.
+async function quiet(page) {
+  await page.evaluate(() => getItem('bench-settle'));
+  await page.waitForFunction(() => !document.documentElement.classList.contains('with-modal-preloader') &&
+    document.querySelectorAll('.dialog.modal-in').length === 0);
+}
+
+async function recordRead(page) {
+  return page.evaluate(async () => {
+    await getItem('bench-settle');
+    const start = performance.now();
+    await getItem('userData');
+    return performance.now() - start;
+  });
+}
+
+async function fillScoreList(page) {
+  await page.evaluate(async (subjects) => {
+    const record = await getItem('userData');
+    const scores = Array.from({ length: 1000 }, (_, i) => ({
+      _numerical_order: i + 1, _date: Date.now() - i * 3600000, subject: subjects[(i * 7) % subjects.length],
+      topic: `Topic ${i % 37}: Lesson ${i % 5}`,
+      report: { correct: ['1'], class: record.user.class, wrong: [{ qn_id: '2', u_ans: 'b' }], percentage: ((i * 37) % 101).toFixed(2),
+        date: new Date(), time: '0  :  4  :  12', _numerical_order: i + 1, qns: ['1', '2'] },
+    }));
+    await setItem(`uscore_status_${record._key}`, scores);
+  }, SUBJECTS);
+}
+
+async function openStatistics(page) {
+  await quiet(page);
+  const took = await page.evaluate(() => new Promise((resolve) => {
+    const begin = performance.now();
+    const seen = new MutationObserver(() => {
+      const page = document.querySelector('.statistics-page');
+      const rows = page && page.querySelectorAll('#userMarkTable tbody tr').length;
+      if (!page || !page.querySelector('.dataTables_info') || rows !== 10 || !_statistics_chart) return;
+      seen.disconnect();
+      afterFrame(() => resolve({ took: performance.now() - begin, bars: _statistics_chart.data.labels.length }));
+    });
+    seen.observe(document.body, { childList: true, subtree: true });
+    mainView.router.navigate('/statistics/');
+  }));
+  await settled(page);
+  await quiet(page);
+  await page.evaluate(() => mainView.router.back());
+  await settled(page);
+  return took;
+}
+
+const server = await startServer();
+const browser = await launchBrowser();
+try {
+  const { page, context, errors } = await openApp(browser, server, { beforeLoad: (context) => context.addInitScript(AFTER_FRAME) });
+  await page.waitForFunction(() => _store_generation('userData') > 0);
+  await quiet(page);
+  const size = await page.evaluate(async () => JSON.stringify(await getItem('userData')).length);
+  await fillScoreList(page);
+  await openStatistics(page); // warm-up: the first visit also compiles the view's code
+  const floor = [];
+  const opens = [];
+  let bars = 0;
+  for (let i = 0; i < repetitions; i += 1) {
+    floor.push(await recordRead(page));
+    const opened = await openStatistics(page);
+    opens.push(opened.took);
+    bars = opened.bars;
+  }
+  await context.close();
+  if (errors.length) console.log(`  page errors: ${errors.join(' | ')}`);
+  const read = median(floor);
+  console.log(`shipped snapshot: active record ${(size / 1e6).toFixed(2)} MB, 1,000 records over ${bars} subjects, ${repetitions} runs (medians; min-max)`);
+  console.log(`  floor, one read of the active record:    ${ms(read)}`);
+  console.log(`  statistics view, chart and first page:   ${ms(median(opens))} (${ms(Math.min(...opens))}-${ms(Math.max(...opens))}), ${(median(opens) / read).toFixed(2)}x the floor; goal < 400 ms`);
+} finally {
+  await browser.close();
+  await server.stop();
+}
