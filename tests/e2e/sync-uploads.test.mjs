@@ -386,7 +386,7 @@ test('offline: no request and no toast', async () => {
 });
 
 test('with the shipped service address the learner marks tests and sees nothing but the online note', async () => {
-  const shipped = await startServer();
+  const shipped = await startServer({ settings: {} });
   const opened = await openApp(program.browser, shipped, { beforeLoad: watchMessages });
   const { page, context } = opened;
   await useRecord(page, examRecord());
