@@ -95,6 +95,22 @@ function setItem(key, value, merge) {
   });
 }
 
+// Reads `key` and stores what `change(value)` returns in one turn of the queue, so no other
+// write can come between the read and the write; when `change` returns undefined nothing is
+// stored. Resolves with the value stored, or the value read when nothing was.
+function updateItem(key, change) {
+  return _store_queue(function () {
+    return localforage.getItem(key).then(function (value) {
+      var next = change(value);
+      if (next === undefined) return value;
+      _store_generations[key] = _store_generation(key) + 1;
+      return localforage.setItem(key, _store_copy(next));
+    });
+  }).catch(function (error) {
+    return _store_failed('update', key, error);
+  });
+}
+
 function userData() {
   return getItem('userData');
 }

@@ -10,11 +10,14 @@ export const root = path.resolve(import.meta.dirname, '../..');
 export const binary = process.env.ZELU_BINARY || path.join(root, 'build', 'zelu-primary');
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
-// Starts `zelu-primary --serve --port 0`; resolves once it has printed its address.
+// Starts `zelu-primary --serve --port 0`; resolves once it has printed its address. Without
+// `settings` the program names no web service, so tests not about uploads send nothing (the
+// browser would log every failed upload to the shipped address as a console error); `{}`
+// gives the shipped defaults.
 export async function startServer({ settings, args = [] } = {}) {
   const dir = mkdtempSync(path.join(tmpdir(), 'zelu-e2e-'));
   const settingsFile = path.join(dir, 'settings.json');
-  writeFileSync(settingsFile, JSON.stringify(settings || {}));
+  writeFileSync(settingsFile, JSON.stringify(settings || { service_base: '' }));
   const child = spawn(binary, ['--serve', '--port', '0', '--settings', settingsFile, '--data-dir', dir, ...args], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
