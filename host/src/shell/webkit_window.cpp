@@ -1,5 +1,6 @@
 // WebKitGTK (GTK 3) backend of the desktop window.
 #include "../window.h"
+#include "data_dir_claim.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -56,7 +57,9 @@ std::string path_of(const std::string& uri) {
 
 class WebKitWindow final : public Window {
 public:
-    explicit WebKitWindow(const WindowOptions& options) {
+    // The web view's processes of a run that was killed are waited for (a few seconds at most)
+    // before this run's storage is opened.
+    explicit WebKitWindow(const WindowOptions& options) : claim_(options.data_dir, std::chrono::seconds(20)) {
         g_set_prgname(options.program_name.c_str());
         g_set_application_name(options.title.c_str());
         GError* error = nullptr;
@@ -245,6 +248,7 @@ private:
         return TRUE;
     }
 
+    DataDirClaim claim_;
     WebKitWebContext* context_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;
     WebKitWebView* view_ = nullptr;
