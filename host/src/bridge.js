@@ -1,4 +1,5 @@
-// Injected into every view before its own scripts. Gives the views one global object,
+// Injected into every page of the app before its own scripts (never into frames from anywhere
+// else, such as a video player). Gives the views one global object,
 // `zeluHost`, with the installation settings, the command channel, the "open" capability and,
 // in the window, the desktop voice; and hands clicked outside links that target a new window
 // to the desktop.
@@ -6,12 +7,30 @@
   'use strict';
   if (window.zeluHost) return;
 
+  // The window's shell carries each message to the host from a script world of its own that
+  // only the app's pages get, so no other frame can reach the host: here a message goes out as
+  // a "zelu-host-message" event on the document, and its answer comes back as a
+  // "zelu-host-reply" event with the same id.
+  const waiting = new Map();
+  let sent = 0;
+  if (hasChannel) {
+    document.addEventListener('zelu-host-reply', function (event) {
+      const reply = JSON.parse(event.detail);
+      const settle = waiting.get(reply.id);
+      if (!settle) return;
+      waiting.delete(reply.id);
+      reply.ok ? settle.resolve(reply.text) : settle.reject(new Error(reply.text));
+    });
+  }
+
   function post(message) {
-    const handlers = window.webkit && window.webkit.messageHandlers;
-    if (!hasChannel || !handlers || !handlers.zeluHost) {
-      return Promise.reject(new Error('the command channel is not available in this window'));
-    }
-    return handlers.zeluHost.postMessage(JSON.stringify(message));
+    if (!hasChannel) return Promise.reject(new Error('the command channel is not available in this window'));
+    sent += 1;
+    const id = sent;
+    return new Promise(function (resolve, reject) {
+      waiting.set(id, { resolve: resolve, reject: reject });
+      document.dispatchEvent(new CustomEvent('zelu-host-message', { detail: JSON.stringify({ id: id, body: JSON.stringify(message) }) }));
+    });
   }
 
   const host = {

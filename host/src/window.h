@@ -48,9 +48,10 @@ public:
 
     // Views are served from `source` under the window's own URL scheme.
     virtual void serve(FileSource source) = 0;
-    // Script run in every view at document start, before the view's own scripts.
+    // Script run in every page of the app at document start, before the page's own scripts;
+    // frames from anywhere else never get it.
     virtual void add_init_script(const std::string& script) = 0;
-    // Messages the views post through the bridge.
+    // Messages the app's pages post through the bridge; no other frame reaches the handler.
     virtual void on_message(MessageHandler handler) = 0;
     // Clicked outside addresses that would take the window away from the views.
     virtual void on_outside_link(LinkHandler handler) = 0;

@@ -1,75 +1,11 @@
 // The real window: WebKitGTK under Xvfb (run by scripts/test.sh through xvfb-run).
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { createInterface } from 'node:readline';
-
-const root = path.resolve(import.meta.dirname, '../..');
-const binary = process.env.ZELU_BINARY || path.join(root, 'build', 'zelu-primary');
-const shots = path.join(root, 'test-results');
-const title = 'Zelu Zozarez Rozodav';
-
-// A desktop whose default handler for web, mail and telephone addresses writes them to a file,
-// so what the program hands to the desktop can be read back.
-function fakeDesktop(dir) {
-  const opened = path.join(dir, 'opened.txt');
-  const apps = path.join(dir, 'data', 'applications');
-  mkdirSync(apps, { recursive: true });
-  mkdirSync(path.join(dir, 'config'), { recursive: true });
-  const opener = path.join(dir, 'opener.sh');
-  writeFileSync(opener, `#!/bin/sh\necho "$1" >> '${opened}'\n`, { mode: 0o755 });
-  writeFileSync(path.join(apps, 'zelu-test-opener.desktop'), [
-    '[Desktop Entry]', 'Type=Application', 'Name=Opener', `Exec=${opener} %u`,
-    'MimeType=x-scheme-handler/https;x-scheme-handler/http;x-scheme-handler/mailto;x-scheme-handler/tel;', '',
-  ].join('\n'));
-  const handlers = ['https', 'http', 'mailto', 'tel'].map((s) => `x-scheme-handler/${s}=zelu-test-opener.desktop`);
-  writeFileSync(path.join(dir, 'config', 'mimeapps.list'), ['[Default Applications]', ...handlers, ''].join('\n'));
-  return { opened, env: { XDG_DATA_HOME: path.join(dir, 'data'), XDG_CONFIG_HOME: path.join(dir, 'config') } };
-}
-
-// Starts the window with a script run in every view; resolves the lines it logs as "PROBE {...}".
-function startWindow({ dataDir, script, env = {} }) {
-  const scriptFile = path.join(dataDir, 'probe.js');
-  writeFileSync(scriptFile, script);
-  const child = spawn(binary, ['--data-dir', dataDir, '--run-script', scriptFile], {
-    env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  const probes = [];
-  const waiters = [];
-  let stderr = '';
-  // The web view writes console messages to either stream.
-  for (const stream of [child.stdout, child.stderr]) {
-    createInterface({ input: stream }).on('line', (line) => {
-      if (stream === child.stderr) stderr += line + '\n';
-      const at = line.indexOf('PROBE ');
-      if (at < 0) return;
-      probes.push(JSON.parse(line.slice(at + 6)));
-      waiters.splice(0).forEach((wake) => wake());
-    });
-  }
-  const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
-  return {
-    child,
-    exited,
-    stderr: () => stderr,
-    async probe(name, timeout = 20000) {
-      const deadline = Date.now() + timeout;
-      for (;;) {
-        const found = probes.find((p) => p.name === name);
-        if (found) return found;
-        if (Date.now() > deadline) throw new Error(`no probe "${name}"; stderr: ${stderr}`);
-        await Promise.race([new Promise((r) => waiters.push(r)), new Promise((r) => setTimeout(r, 250))]);
-      }
-    },
-    async close() {
-      child.kill('SIGTERM');
-      return exited;
-    },
-  };
-}
+import { binary, fakeDesktop, probeScript, readOpened, shots, startWindow, title } from './harness.mjs';
 
 function x(command, ...args) {
   return execFileSync(command, args, { encoding: 'utf8' });
@@ -91,13 +27,6 @@ function geometry(id) {
   const info = x('xwininfo', '-id', id);
   return { width: Number(/Width: (\d+)/.exec(info)[1]), height: Number(/Height: (\d+)/.exec(info)[1]) };
 }
-
-const probeScript = (body) => `
-  function probe(name, value) { console.log('PROBE ' + JSON.stringify(Object.assign({ name: name }, value))); }
-  if (window.top === window) window.addEventListener('load', function () { setTimeout(async function () {
-    try { ${body} } catch (error) { probe('error', { message: String(error) }); }
-  }, 300); });
-`;
 
 test('the window opens at 400x800, refuses a resize, shows the entry view and answers greet', async () => {
   const dir = mkdtempSync(path.join(tmpdir(), 'zelu-window-'));
@@ -122,17 +51,29 @@ test('the window opens at 400x800, refuses a resize, shows the entry view and an
         refused: await reply(zeluHost.open('tel:+237677000000')),
         mail: await reply(zeluHost.open('mailto:info@zelu.example')),
       });
-      // A "_blank" link and an outside link without a target: both go to the desktop, and the
-      // window stays on the app.
-      for (const [href, target] of [['https://www.example.org/blank', '_blank'], ['https://www.example.org/external', null]]) {
-        const a = document.createElement('a');
-        a.href = href;
-        a.className = 'external';
-        if (target) a.target = target;
-        a.textContent = href;
-        document.body.appendChild(a);
-        a.click();
-      }
+      // A "_blank" link, which the bridge hands to the desktop even when a script clicks it,
+      // and an outside link without a target, which goes to the desktop when the learner
+      // clicks it (the test clicks it for real) and not when a script does: the window stays
+      // on the app either way.
+      const blank = document.createElement('a');
+      blank.href = 'https://www.example.org/blank';
+      blank.className = 'external';
+      blank.target = '_blank';
+      document.body.appendChild(blank);
+      blank.click();
+      const external = document.createElement('a');
+      external.href = 'https://www.example.org/external';
+      external.className = 'external';
+      external.textContent = 'outside';
+      external.style.cssText = 'position:fixed;left:0;top:0;width:400px;height:100px;z-index:2147483647;background:#fff';
+      document.body.appendChild(external);
+      const scripted = document.createElement('a');
+      scripted.href = 'https://www.example.org/scripted';
+      scripted.className = 'external';
+      document.body.appendChild(scripted);
+      scripted.click();
+      probe('links', {});
+      await new Promise((resolve) => external.addEventListener('click', resolve));
       setTimeout(() => probe('after-links', { href: location.href }), 1500);
     `),
   });
@@ -162,6 +103,8 @@ test('the window opens at 400x800, refuses a resize, shows the entry view and an
     const open = await window.probe('open');
     assert.match(open.refused.error, /not allowed/);
     assert.deepEqual(open.mail, { value: 'opened' });
+    await window.probe('links');
+    x('xdotool', 'mousemove', '--window', id, '200', '50', 'click', '1');
     const after = await window.probe('after-links');
     assert.match(after.href, /^zelu:\/\/app\//);
 
@@ -178,16 +121,13 @@ test('the window opens at 400x800, refuses a resize, shows the entry view and an
     assert.ok(opened.includes('https://www.example.org/blank'), opened.join(','));
     assert.ok(opened.includes('https://www.example.org/external'), opened.join(','));
     assert.ok(!opened.some((line) => line.startsWith('tel:')), opened.join(','));
+    assert.ok(!opened.includes('https://www.example.org/scripted'), opened.join(','));
   } finally {
     const { code } = await window.close();
     assert.equal(code, 0, window.stderr());
     rmSync(dir, { recursive: true, force: true });
   }
 });
-
-function readOpened(file) {
-  return existsSync(file) ? readFileSync(file, 'utf8').trim().split('\n').filter(Boolean) : [];
-}
 
 test('a value written to the store is there after the program is closed and started again', async () => {
   const dir = mkdtempSync(path.join(tmpdir(), 'zelu-window-'));

@@ -1,5 +1,6 @@
 // WebKitGTK (GTK 3) backend of the desktop window.
 #include "../window.h"
+#include "data_dir_claim.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -16,6 +17,31 @@ namespace {
 constexpr const char* scheme = "zelu";
 constexpr const char* origin = "zelu://app";
 constexpr const char* channel = "zeluHost";
+// The script world that carries the bridge's messages to the host. Page scripts never run in
+// it, and its script is only put into the app's own pages (WebKit matches each frame's
+// document address), so a frame from anywhere else has no way to the host at all.
+constexpr const char* world = "zelu-host";
+const gchar* const app_pages[] = {"zelu://app/*", nullptr};
+
+// Carries each "zelu-host-message" event of the bridge to the host and its answer back as a
+// "zelu-host-reply" event.
+constexpr const char* relay_script = R"js(
+(function () {
+  'use strict';
+  const channel = window.webkit.messageHandlers.zeluHost;
+  document.addEventListener('zelu-host-message', function (event) {
+    let message;
+    try { message = JSON.parse(event.detail); } catch (error) { return; }
+    const answer = function (ok, text) {
+      const reply = JSON.stringify({ id: message.id, ok: ok, text: String(text) });
+      document.dispatchEvent(new CustomEvent('zelu-host-reply', { detail: reply }));
+    };
+    channel.postMessage(String(message.body)).then(
+      function (value) { answer(true, value); },
+      function (error) { answer(false, error && error.message || error); });
+  });
+})();
+)js";
 
 bool is_app_address(const std::string& uri) {
     return uri.rfind(std::string(origin) + "/", 0) == 0 || uri == origin || uri.rfind("about:", 0) == 0;
@@ -31,7 +57,9 @@ std::string path_of(const std::string& uri) {
 
 class WebKitWindow final : public Window {
 public:
-    explicit WebKitWindow(const WindowOptions& options) {
+    // The web view's processes of a run that was killed are waited for (a few seconds at most)
+    // before this run's storage is opened.
+    explicit WebKitWindow(const WindowOptions& options) : claim_(options.data_dir, std::chrono::seconds(20)) {
         g_set_prgname(options.program_name.c_str());
         g_set_application_name(options.title.c_str());
         GError* error = nullptr;
@@ -56,7 +84,12 @@ public:
         webkit_web_context_register_uri_scheme(context_, scheme, &WebKitWindow::on_scheme_request, this, nullptr);
 
         content_ = webkit_user_content_manager_new();
-        webkit_user_content_manager_register_script_message_handler_with_reply(content_, channel, nullptr);
+        webkit_user_content_manager_register_script_message_handler_with_reply(content_, channel, world);
+        WebKitUserScript* relay = webkit_user_script_new_for_world(
+            relay_script, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
+            app_pages, nullptr);
+        webkit_user_content_manager_add_script(content_, relay);
+        webkit_user_script_unref(relay);
         g_signal_connect(content_, (std::string("script-message-with-reply-received::") + channel).c_str(),
                          G_CALLBACK(&WebKitWindow::on_script_message), this);
 
@@ -99,7 +132,7 @@ public:
     void add_init_script(const std::string& script) override {
         WebKitUserScript* user_script = webkit_user_script_new(
             script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-            nullptr, nullptr);
+            app_pages, nullptr);
         webkit_user_content_manager_add_script(content_, user_script);
         webkit_user_script_unref(user_script);
     }
@@ -204,16 +237,18 @@ private:
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         if (is_app_address(uri) && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-        // Embedded players load their own frames: only what the learner clicks, and every new
-        // window, leaves the app.
-        const bool clicked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED ||
-                             webkit_navigation_action_is_user_gesture(action);
-        if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && !clicked) return FALSE;
+        // Embedded players load their own frames; a followed link or a new window never takes
+        // the window away from the app, and only what the learner clicks goes to the desktop
+        // (a page in a frame cannot open anything by clicking its own links from a script).
+        const bool clicked = webkit_navigation_action_is_user_gesture(action);
+        const bool link = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && !clicked && !link) return FALSE;
         webkit_policy_decision_ignore(decision);
-        if (!is_app_address(uri) && self->link_handler_) self->link_handler_(uri);
+        if (clicked && !is_app_address(uri) && self->link_handler_) self->link_handler_(uri);
         return TRUE;
     }
 
+    DataDirClaim claim_;
     WebKitWebContext* context_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;
     WebKitWebView* view_ = nullptr;
