@@ -1,18 +1,18 @@
 // The test view's two moments that the learner waits for, in headless Chromium against the
 // served program: from a click on the mock mode row (a 50-question test) until "Mark Now" is
-// on screen, and from a click on "Mark Now" until the verdict popup opens. Measured with the
-// shipped snapshot and with the active record grown to 5 MB; the floor, measured in the same
-// run, is one read of the active record from the store. Timers the views set on purpose (the
+// on screen, and from a click on "Mark Now" until the verdict popup opens, with the program's
+// own snapshot (bench/run.sh runs it on the shipped and on the full-size program); the floor,
+// measured in the same run, is one read of the active record from the store. Timers the views set on purpose (the
 // loader's and dialogs' closing delays) are not on either path.
 // Also timed: the results view opening on a score list of 1,000 records, from the navigation
-// until every row is in (its loader's closing delay is not counted).
+// until its first page is drawn and until every row is (its loader's closing delay is not
+// counted).
 // Usage: node bench/assessment.mjs [repetitions]   (ZELU_BINARY picks another program)
 import { launchBrowser, navigate, openApp, settled, startServer } from '../tests/e2e/harness.mjs';
-import { AFTER_FRAME, growActiveRecord, median, ms, quiet, recordRead } from './lib/page.mjs';
+import { AFTER_FRAME, median, ms, quiet, recordRead } from './lib/page.mjs';
 
 const repetitions = Number(process.argv[2] || 7);
 const SUBJECT = 'Mathematics';
-const BIG = 5e6;
 
 // One test: open the test view, start the mock mode test, mark it. Both times are taken in
 // the page, from the click until the frame that shows the change has been drawn.
@@ -70,15 +70,26 @@ async function fillScoreList(page) {
   });
 }
 
+// The results view, from the navigation: until its first page of rows is drawn (a frame drawn
+// with rows in the marksheet), and until every row is in and drawn.
 async function openResults(page) {
   await quiet(page);
   const took = await page.evaluate(() => new Promise((resolve) => {
     const begin = performance.now();
+    const times = {};
     const seen = new MutationObserver(() => {
       const body = document.querySelector('.results-page #userMarkTable tbody');
-      if (!body || body.children.length < 1000) return;
+      if (!body || body.children.length === 0) return;
+      if (!times.first) {
+        times.first = true;
+        afterFrame(() => { times.first = performance.now() - begin; });
+      }
+      if (body.children.length < 1000) return;
       seen.disconnect();
-      afterFrame(() => resolve(performance.now() - begin));
+      afterFrame(() => {
+        const wait = () => (times.first === true ? requestAnimationFrame(wait) : resolve({ first: times.first, all: performance.now() - begin }));
+        wait();
+      });
     });
     seen.observe(document.body, { childList: true, subtree: true });
     mainView.router.navigate('/results/');
@@ -90,11 +101,15 @@ async function openResults(page) {
   return took;
 }
 
-async function scenario(browser, server, label, grow) {
-  const { page, context, errors } = await openApp(browser, server, { beforeLoad: (context) => context.addInitScript(AFTER_FRAME) });
+async function scenario(browser, server, label) {
+  const { page, context, errors } = await openApp(browser, server, { beforeLoad: (context) => {
+    // A full-size snapshot on a busy machine takes longer to load than a test allows.
+    context.setDefaultTimeout(180000);
+    return context.addInitScript(AFTER_FRAME);
+  } });
   await page.waitForFunction(() => _store_generation('userData') > 0);
   await quiet(page);
-  const size = grow ? await growActiveRecord(page, BIG) : await page.evaluate(async () => JSON.stringify(await getItem('userData')).length);
+  const size = await page.evaluate(async () => JSON.stringify(await getItem('userData')).length);
   await quiet(page);
   const floor = [];
   const starts = [];
@@ -110,7 +125,12 @@ async function scenario(browser, server, label, grow) {
   }
   await fillScoreList(page);
   const results = [];
-  for (let i = 0; i < repetitions; i += 1) results.push(await openResults(page));
+  const resultsAll = [];
+  for (let i = 0; i < repetitions; i += 1) {
+    const { first, all } = await openResults(page);
+    results.push(first);
+    resultsAll.push(all);
+  }
   await context.close();
   if (errors.length) console.log(`  page errors: ${errors.join(' | ')}`);
   const read = median(floor);
@@ -118,14 +138,14 @@ async function scenario(browser, server, label, grow) {
   console.log(`  floor, one read of the active record:  ${ms(read)}`);
   console.log(`  mock mode row -> "Mark Now" on screen: ${ms(median(starts))} (${ms(Math.min(...starts))}-${ms(Math.max(...starts))}), ${(median(starts) / read).toFixed(2)}x the floor; goal < 300 ms`);
   console.log(`  "Mark Now" -> verdict popup open:      ${ms(median(marks))} (${ms(Math.min(...marks))}-${ms(Math.max(...marks))}), ${(median(marks) / read).toFixed(2)}x the floor; goal < 100 ms`);
-  console.log(`  results view, 1,000 records, all rows: ${ms(median(results))} (${ms(Math.min(...results))}-${ms(Math.max(...results))}), ${(median(results) / read).toFixed(2)}x the floor`);
+  console.log(`  results view, 1,000 records, first page drawn: ${ms(median(results))} (${ms(Math.min(...results))}-${ms(Math.max(...results))}), ${(median(results) / read).toFixed(2)}x the floor; goal < 400 ms`);
+  console.log(`  results view, 1,000 records, every row drawn:  ${ms(median(resultsAll))}, ${(median(resultsAll) / read).toFixed(2)}x the floor`);
 }
 
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  await scenario(browser, server, 'shipped snapshot', false);
-  await scenario(browser, server, '5 MB active record', true);
+  await scenario(browser, server, 'active record');
 } finally {
   await browser.close();
   await server.stop();

@@ -9,12 +9,14 @@
 // labels set, `userData` stored and start-up's last write (the saved copy) done.
 // Floor: a page on a loopback server of this script that loads the same db.js and localforage
 // bytes (fetched from the program) and writes the same two values with localForage.
-// Both are timed from navigation start by the page's own clock. Prints every run, the
+// Both are timed from navigation start by the page's own clock. The program's runs also
+// report the renderer's peak memory (bench/lib/memory.mjs) against the snapshot's size. Prints every run, the
 // medians and their ratio, twice: as the browser asks (it accepts Brotli, and the serve shell
 // then compresses every text file as it sends it), and with transfer compression refused,
 // which leaves the cost of the views themselves.
 import http from 'node:http';
 import { startServer, launchBrowser } from '../tests/e2e/harness.mjs';
+import { watchMemory } from './lib/memory.mjs';
 
 const repetitions = Number(process.argv[2] || 7);
 
@@ -87,9 +89,11 @@ async function timeOnce(browser, url, prepare, headers) {
   const context = await browser.newContext({ viewport: { width: 400, height: 800 }, extraHTTPHeaders: headers });
   if (prepare) await context.addInitScript(prepare);
   const page = await context.newPage();
-  await page.goto(url);
+  const memory = await watchMemory(browser, page);
+  await page.goto(url, { waitUntil: 'commit' });
   await page.waitForFunction(() => window.benchReady && (window.benchFilled || !window.watchingHome), null, { timeout: 120000 });
   const times = await page.evaluate(() => ({ ready: window.benchReady, filled: window.benchFilled }));
+  times.memory = await memory.stop();
   await context.close();
   return times;
 }
@@ -108,7 +112,7 @@ try {
   console.log(`snapshot db.js: ${(snapshot / 1e6).toFixed(2)} MB; ${repetitions} runs each, alternating`);
   for (const [mode, headers] of [['as the browser asks', undefined], ['no transfer compression', { 'Accept-Encoding': 'identity' }]]) {
     console.log(`-- ${mode}`);
-    const times = { floor: [], ready: [], filled: [] };
+    const times = { floor: [], ready: [], filled: [], heap: [], resident: [] };
     // One run of each first, not counted: the browser's own first-use costs.
     await timeOnce(browser, floor.url, null, headers);
     await timeOnce(browser, program.url, watchHomeReady, headers);
@@ -117,12 +121,18 @@ try {
       const home = await timeOnce(browser, program.url, watchHomeReady, headers);
       times.ready.push(home.ready);
       times.filled.push(home.filled);
+      times.heap.push(home.memory.heap);
+      times.resident.push(home.memory.resident);
       console.log(`run ${run}: floor ${times.floor.at(-1).toFixed(0)} ms, home filled ${home.filled.toFixed(0)} ms, home ready ${home.ready.toFixed(0)} ms`);
     }
     const floorMedian = median(times.floor);
     console.log(`median: floor ${floorMedian.toFixed(0)} ms, home filled ${median(times.filled).toFixed(0)} ms, home ready ${median(times.ready).toFixed(0)} ms`);
-    console.log(`home filled (${mode}): ${(median(times.filled) / floorMedian).toFixed(2)}x the floor`);
+    console.log(`cold start to home filled (${mode}): ${(median(times.filled) / floorMedian).toFixed(2)}x the floor (goal <= 1.3x)`);
     console.log(`cold start to home ready (${mode}): ${(median(times.ready) / floorMedian).toFixed(2)}x the floor (goal <= 1.3x)`);
+    const heap = Math.max(...times.heap);
+    const resident = Math.max(...times.resident);
+    console.log(`renderer peak memory (${mode}): JS heap ${(heap / 1e6).toFixed(0)} MB (${(heap / snapshot).toFixed(1)}x the snapshot), ` +
+      `resident ${(resident / 1e6).toFixed(0)} MB (${(resident / snapshot).toFixed(1)}x the snapshot; goal < 4x)`);
   }
 } finally {
   await browser.close();

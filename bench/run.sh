@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Benchmarks: every figure is a ratio to a floor measured in the same run.
-#   bench/run.sh           with the shipped content snapshot
-#   bench/run.sh --full    also with a full-size (26.5 MB) synthetic snapshot, built into a
-#                          second program under build-full/
+#   bench/run.sh [runs]          with the shipped content snapshot (runs per figure, default 3)
+#   bench/run.sh --full [runs]   also with a full-size (26.5 MB) synthetic snapshot
+#                                (bench/make-snapshot.mjs), built into a second program under
+#                                build-full/; never shipped
 set -euo pipefail
 cd "$(dirname "$0")/.."
+full=no
+if [ "${1:-}" = --full ]; then full=yes; shift; fi
+runs="${1:-3}"
 scripts/setup.sh >/dev/null
 
 run_all() {
@@ -13,16 +17,21 @@ run_all() {
   for bench in bench/*.mjs; do
     [ "$(basename "$bench")" = make-snapshot.mjs ] && continue
     echo "== $(basename "$bench" .mjs) ($1)"
-    ZELU_BINARY="$2/zelu-primary" node "$bench"
+    ZELU_BINARY="$2/zelu-primary" node "$bench" "$runs"
   done
 }
 
 run_all "shipped snapshot" build
 
-if [ "${1:-}" = --full ]; then
+if [ "$full" = yes ]; then
   mkdir -p build-full
-  node bench/make-snapshot.mjs build/generated/assets/js/db.js build-full/full-db.js 26.5
-  cmake -S . -B build-full -DCMAKE_BUILD_TYPE=Release -DZELU_SNAPSHOT="$PWD/build-full/full-db.js" >/dev/null
+  snapshot=build-full/full-db.js
+  # Making the pictures takes a few minutes: only when the shipped snapshot or the generator changed.
+  if [ ! -f "$snapshot" ] || [ build/generated/assets/js/db.js -nt "$snapshot" ] ||
+     [ -n "$(find bench/make-snapshot.mjs bench/lib -newer "$snapshot")" ]; then
+    node bench/make-snapshot.mjs build/generated/assets/js/db.js "$snapshot" 26.5
+  fi
+  cmake -S . -B build-full -DCMAKE_BUILD_TYPE=Release -DZELU_SNAPSHOT="$PWD/$snapshot" >/dev/null
   cmake --build build-full -j"$(nproc)" --target zelu-primary zelu-store-bench >/dev/null
   run_all "full-size snapshot" build-full
 fi

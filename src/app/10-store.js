@@ -1,14 +1,27 @@
 // The key-value store over localForage (IndexedDB). Operations never reject: a failing storage
-// is logged and reads as nothing. They complete in the order they are issued, because every
-// operation waits for the one before it: a read issued right after an unawaited write sees it.
+// is logged and reads as nothing. They complete in the order they are issued: a write waits for
+// every operation before it, and a read for every write before it, so a read issued right after
+// an unawaited write sees it. Reads with no write between them go to the storage together (each
+// one still settles after the one issued before it): a start-up or a view that reads a large
+// record several times waits for the storage once, not once per read.
 
 var _store_tail = Promise.resolve();
+var _store_writes = Promise.resolve();
 var _store_generations = {};
 
-function _store_queue(operation) {
-  var run = _store_tail.then(operation);
-  _store_tail = run.then(function () {}, function () {});
-  return run;
+function _store_nothing() {}
+
+function _store_queue(operation, is_write) {
+  var before = _store_tail;
+  var run = (is_write ? before : _store_writes).then(operation);
+  var in_order = run.then(function (value) {
+    return before.then(function () { return value; });
+  }, function (error) {
+    return before.then(function () { throw error; });
+  });
+  _store_tail = in_order.then(_store_nothing, _store_nothing);
+  if (is_write) _store_writes = _store_tail;
+  return in_order;
 }
 
 function _store_failed(what, key, error) {
@@ -65,6 +78,19 @@ function _store_copy(value) {
   return copy;
 }
 
+// Queues the write of `value` itself, not of a copy: for values that nobody changes after
+// the call (the snapshot, a list built only to be stored). Resolves like setItem.
+function _store_put(key, value) {
+  _store_generations[key] = _store_generation(key) + 1;
+  // A read issued after this write must see it.
+  _store_last_read = null;
+  return _store_queue(function () {
+    return localforage.setItem(key, value);
+  }, true).catch(function (error) {
+    return _store_failed('write', key, error);
+  });
+}
+
 function setItem(key, value, merge) {
   var copy;
   try {
@@ -73,14 +99,7 @@ function setItem(key, value, merge) {
   } catch (error) {
     return Promise.resolve(_store_failed('copy', key, error));
   }
-  _store_generations[key] = _store_generation(key) + 1;
-  // A read issued after this write must see it.
-  _store_last_read = null;
-  var stored = _store_queue(function () {
-    return localforage.setItem(key, copy);
-  }).catch(function (error) {
-    return _store_failed('write', key, error);
-  });
+  var stored = _store_put(key, copy);
   if (merge !== 'users') return stored;
   return stored.then(function (value) {
     if (value === undefined) return value;
@@ -99,6 +118,7 @@ function setItem(key, value, merge) {
 // write can come between the read and the write; when `change` returns undefined nothing is
 // stored. Resolves with the value stored, or the value read when nothing was.
 function updateItem(key, change) {
+  _store_last_read = null;
   return _store_queue(function () {
     return localforage.getItem(key).then(function (value) {
       var next = change(value);
@@ -106,7 +126,7 @@ function updateItem(key, change) {
       _store_generations[key] = _store_generation(key) + 1;
       return localforage.setItem(key, _store_copy(next));
     });
-  }).catch(function (error) {
+  }, true).catch(function (error) {
     return _store_failed('update', key, error);
   });
 }

@@ -5,13 +5,15 @@ var _template_img = 'img/template.jpg';
 
 // Loads the snapshot: every class record into `users`, in the snapshot's key order, and the
 // record under "f5" into `userData`. The writes are not waited for: the store completes
-// operations in issue order, so any later read sees them.
+// operations in issue order, so any later read sees them. The snapshot never changes while the
+// program runs, so its records are stored as they are: copying tens of megabytes first would
+// hold up the home view.
 function create_all_users(students) {
   var users = Object.keys(students).map(function (key) {
     return students[key];
   });
-  setItem('users', users);
-  setItem('userData', students.f5);
+  _store_put('users', users);
+  _store_put('userData', students.f5);
 }
 
 // The pictures of the active record by name (the first entry of a name wins), or null when the
@@ -74,7 +76,8 @@ function backup_user_data() {
         career: values[1] == null ? null : values[1],
         quiz: values[2] == null ? null : values[2],
       };
-      return setItem('users', users.map(function (entry) {
+      // Everything in the list was read for this copy alone: it is stored without copying.
+      return _store_put('users', users.map(function (entry) {
         return entry && entry._key === key ? saved : entry;
       }));
     });

@@ -180,3 +180,20 @@ test('a test finished after the marksheet was opened is listed on the next visit
   assert.deepEqual(colours, ['rgba(235, 176, 176, 0.56)', 'rgba(153, 231, 153, 0.52)']);
   await context.close();
 });
+
+test('a long marksheet: every row in order once the first screen is drawn, and a late row opens its own review', async () => {
+  const { page, context, errors } = await openApp(program.browser, program.server);
+  const at = await page.evaluate(() => Date.now());
+  const list = Array.from({ length: 95 }, (_, i) => ({
+    _numerical_order: i + 1, _date: at + i * 60000, subject: 'Mathematics', topic: `Test ${i + 1}`,
+    report: { correct: ['v1'], percentage: '100.00', time: '0 : 0 : 5', _numerical_order: i + 1, qns: ['v1'] },
+  }));
+  await useRecord(page, bank(), { uscore_status_9: list });
+  await openResults(page);
+  assert.deepEqual((await rows(page)).map((row) => row[2]), list.map((score) => score.topic));
+  await page.click('#userMarkTable tbody tr:nth-child(90) td.data-signature');
+  await page.waitForSelector('#popup-results.modal-in');
+  await page.waitForFunction(() => document.querySelector('#popup-results .topic').textContent === 'TEST 90');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
