@@ -63,16 +63,18 @@ int main(int argc, char** argv) {
 
     std::printf("assets: %zu entries, %.1f MB plain, %.1f MB compressed\n", keys.size(), plain_total / 1e6,
                 compressed_total / 1e6);
-    std::printf("serve every asset through the store: %.1f ms; Brotli decoding the same streams: %.1f ms; "
-                "ratio %.2fx (goal <= 1.20x)\n",
-                through_store * 1e3, decode_only * 1e3, through_store / decode_only);
+    std::printf(
+        "serve every asset through the store: %.1f ms; Brotli decoding the same streams: %.1f ms; "
+        "ratio %.2fx (goal <= 1.20x)\n",
+        through_store * 1e3, decode_only * 1e3, through_store / decode_only);
     if (argc > 1) {
         const auto program = std::filesystem::file_size(argv[1]);
         const double budget = 1.1 * compressed_total + 2e6;
-        std::printf("program file: %.2f MB; compressed assets: %.2f MB; ratio %.2fx; "
-                    "budget 1.1x + 2 MB = %.2f MB (%s)\n",
-                    program / 1e6, compressed_total / 1e6, double(program) / compressed_total, budget / 1e6,
-                    program <= budget ? "within" : "over");
+        std::printf(
+            "program file: %.2f MB; compressed assets: %.2f MB; ratio %.2fx; "
+            "budget 1.1x + 2 MB = %.2f MB (%s)\n",
+            program / 1e6, compressed_total / 1e6, double(program) / compressed_total, budget / 1e6,
+            program <= budget ? "within" : "over");
     }
     return sink == 0;  // keeps the work from being optimised away
 }

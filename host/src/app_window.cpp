@@ -26,8 +26,10 @@ void queue_speech(Speech& speech, const nlohmann::json& speak, const Reply& repl
     const auto text = speak.find("text");
     if (!speak.is_object() || text == speak.end() || !text->is_string()) return reply.reject("speak needs a text");
     Utterance utterance{text->get<std::string>(), "en-US", std::nullopt};
-    if (const auto lang = speak.find("lang"); lang != speak.end() && lang->is_string()) utterance.lang = lang->get<std::string>();
-    if (const auto rate = speak.find("rate"); rate != speak.end() && rate->is_number()) utterance.rate = rate->get<double>();
+    if (const auto lang = speak.find("lang"); lang != speak.end() && lang->is_string())
+        utterance.lang = lang->get<std::string>();
+    if (const auto rate = speak.find("rate"); rate != speak.end() && rate->is_number())
+        utterance.rate = rate->get<double>();
     speech.speak(std::move(utterance));
     reply.resolve("queued");
 }

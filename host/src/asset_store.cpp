@@ -60,8 +60,7 @@ bool ends_with(std::string_view text, std::string_view tail) {
 
 AssetStore::AssetStore(std::string_view blob) {
     Reader reader(blob);
-    if (reader.bytes(blob::magic.size()) != blob::magic)
-        throw std::runtime_error("asset blob has no valid header");
+    if (reader.bytes(blob::magic.size()) != blob::magic) throw std::runtime_error("asset blob has no valid header");
     const auto count = reader.integer(4);
     for (std::uint64_t i = 0; i < count; ++i) {
         std::string key(reader.bytes(reader.integer(4)));
@@ -70,14 +69,13 @@ AssetStore::AssetStore(std::string_view blob) {
         const auto size = reader.integer(8);
         if (offset > blob.size() || length > blob.size() - offset)
             throw std::runtime_error("asset blob entry lies outside the blob: " + key);
-        entries_[key] = Entry{blob.data() + offset, static_cast<std::size_t>(length),
-                              static_cast<std::size_t>(size)};
+        entries_[key] = Entry{blob.data() + offset, static_cast<std::size_t>(length), static_cast<std::size_t>(size)};
     }
 }
 
 const AssetStore& AssetStore::builtin() {
-    static const AssetStore store(std::string_view(
-        zelu_asset_blob_start, static_cast<std::size_t>(zelu_asset_blob_end - zelu_asset_blob_start)));
+    static const AssetStore store(
+        std::string_view(zelu_asset_blob_start, static_cast<std::size_t>(zelu_asset_blob_end - zelu_asset_blob_start)));
     return store;
 }
 

@@ -8,8 +8,8 @@ CommandResult greet(const nlohmann::json& arguments) {
     if (!arguments.is_object() || name == arguments.end())
         return {false, "invalid args `name` for command `greet`: command greet missing required key name"};
     if (!name->is_string())
-        return {false, "invalid args `name` for command `greet`: expected a text, found " +
-                           std::string(name->type_name())};
+        return {false,
+                "invalid args `name` for command `greet`: expected a text, found " + std::string(name->type_name())};
     return {true, "Hello, " + name->get<std::string>() + "! You've been greeted from " + host_word + "!"};
 }
 

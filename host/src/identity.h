@@ -14,7 +14,7 @@ inline constexpr const char* window_title = "Zelu Zozarez Rozodav";
 inline constexpr double window_width = 400.0;
 inline constexpr double window_height = 800.0;
 inline constexpr bool window_resizable = false;  // and never full screen (the toolkit default)
-inline constexpr int icon_size = 256;  // RGBA, 262,144 bytes
+inline constexpr int icon_size = 256;            // RGBA, 262,144 bytes
 
 inline constexpr const char* entry_view = "/index.html";
 

@@ -34,7 +34,9 @@ fs::path user_settings_file() {
     return user_dir("XDG_CONFIG_HOME", ".config") / zelu::identity::identifier / "settings.json";
 }
 
-fs::path default_data_dir() { return user_dir("XDG_DATA_HOME", ".local/share") / zelu::identity::identifier; }
+fs::path default_data_dir() {
+    return user_dir("XDG_DATA_HOME", ".local/share") / zelu::identity::identifier;
+}
 
 void print_usage() {
     std::cout << "Usage: zelu-primary [--serve [--port N]] [--settings FILE] [--data-dir DIR]\n"
@@ -45,9 +47,13 @@ void print_usage() {
                  "  --serve            serve on loopback instead of opening the window\n"
                  "  --port N           port for --serve\n"
                  "  --settings FILE    the user's settings file (JSON) to read instead of\n"
-                 "                     " << user_settings_file().string() << "\n"
+                 "                     "
+              << user_settings_file().string()
+              << "\n"
                  "  --data-dir DIR     where the window keeps the learner's data instead of\n"
-                 "                     " << default_data_dir().string() << "\n"
+                 "                     "
+              << default_data_dir().string()
+              << "\n"
                  "  --run-script FILE  also run FILE in every view and copy the console to\n"
                  "                     standard output (for testing the window)\n"
                  "  --help, --version\n"
@@ -78,8 +84,7 @@ int parse_port(const std::string& text) {
         std::size_t used = 0;
         const int port = std::stoi(text, &used);
         if (used == text.size() && port >= 0 && port <= 65535) return port;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     throw std::invalid_argument("--port needs a number from 0 to 65535, not \"" + text + "\"");
 }
 
@@ -130,8 +135,8 @@ int main(int argc, char** argv) {
         options = parse(argc, argv);
         if (!options) return 0;
         std::ostringstream problems;
-        settings = zelu::load_settings(zelu::identity::system_settings, options->settings.value_or(user_settings_file()),
-                                       problems);
+        settings = zelu::load_settings(zelu::identity::system_settings,
+                                       options->settings.value_or(user_settings_file()), problems);
         if (!problems.str().empty()) std::cerr << "zelu-primary: " << problems.str();
     } catch (const std::exception& error) {
         std::cerr << "zelu-primary: " << error.what() << '\n';

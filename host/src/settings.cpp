@@ -12,7 +12,7 @@ struct Field {
 
 constexpr Field fields[] = {
     {"service_base", &Settings::service_base}, {"messaging_base", &Settings::messaging_base},
-    {"contact_mail", &Settings::contact_mail},  {"report_mail", &Settings::report_mail},
+    {"contact_mail", &Settings::contact_mail}, {"report_mail", &Settings::report_mail},
     {"video_base", &Settings::video_base},
 };
 

@@ -23,9 +23,8 @@ constexpr int fastest = 450;
 // tag (it could pass for an option) falls back to English.
 std::string voice_for(const std::string& lang) {
     std::string voice = lang;
-    std::transform(voice.begin(), voice.end(), voice.begin(), [](unsigned char c) {
-        return c == '_' ? '-' : static_cast<char>(std::tolower(c));
-    });
+    std::transform(voice.begin(), voice.end(), voice.begin(),
+                   [](unsigned char c) { return c == '_' ? '-' : static_cast<char>(std::tolower(c)); });
     static const std::regex tag("^[a-z]{2,3}(-[a-z0-9]{1,8})*$");
     return std::regex_match(voice, tag) ? voice : "en-us";
 }
@@ -82,8 +81,8 @@ void Speech::start_next() {
             g_error_free(error);
             continue;
         }
-        const bool written = write(fd, utterance.text.data(), utterance.text.size()) ==
-                             static_cast<ssize_t>(utterance.text.size());
+        const bool written =
+            write(fd, utterance.text.data(), utterance.text.size()) == static_cast<ssize_t>(utterance.text.size());
         close(fd);
         text_file_ = path;
         g_free(path);

@@ -13,8 +13,8 @@ namespace zelu {
 
 struct Utterance {
     std::string text;
-    std::string lang;             // language tag, e.g. "fr-FR"
-    std::optional<double> rate;   // 1 is the normal rate; none: the voice's own default
+    std::string lang;            // language tag, e.g. "fr-FR"
+    std::optional<double> rate;  // 1 is the normal rate; none: the voice's own default
 };
 
 // espeak-ng's arguments for one utterance whose text is in `text_file`; with `wav_file` the
@@ -43,10 +43,10 @@ private:
 
     std::string wav_dir_;
     std::deque<Utterance> queue_;
-    int speaking_ = 0;        // process id of espeak-ng while it speaks
-    unsigned watch_ = 0;      // the main loop's watch on that process
-    std::string text_file_;   // the text it is reading
-    int spoken_ = 0;          // utterances started so far
+    int speaking_ = 0;           // process id of espeak-ng while it speaks
+    unsigned watch_ = 0;         // the main loop's watch on that process
+    std::string text_file_;      // the text it is reading
+    int spoken_ = 0;             // utterances started so far
     bool told_missing_ = false;  // the learner's console has heard that espeak-ng is missing
 };
 

@@ -32,9 +32,9 @@ struct WindowOptions {
     bool resizable = true;
     const std::uint8_t* icon_rgba = nullptr;  // square RGBA bitmap, icon_size x icon_size
     int icon_size = 0;
-    std::string data_dir;   // where the web view keeps IndexedDB and local storage
+    std::string data_dir;  // where the web view keeps IndexedDB and local storage
     std::string cache_dir;
-    std::string language;   // tag for the views' navigator.language, e.g. "fr-FR"
+    std::string language;  // tag for the views' navigator.language, e.g. "fr-FR"
     bool console_to_stdout = false;
 };
 

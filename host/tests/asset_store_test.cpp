@@ -11,7 +11,9 @@ using zelu::AssetStore;
 
 namespace {
 
-const AssetStore& store() { return AssetStore::builtin(); }
+const AssetStore& store() {
+    return AssetStore::builtin();
+}
 
 // A small store whose keys show each step of the lookup chain.
 const AssetStore& fixture() {
@@ -31,7 +33,9 @@ struct LookupCase {
     const char* key;
 };
 
-void PrintTo(const LookupCase& c, std::ostream* out) { *out << '"' << c.request << "\" -> " << c.key; }
+void PrintTo(const LookupCase& c, std::ostream* out) {
+    *out << '"' << c.request << "\" -> " << c.key;
+}
 
 class LookupChain : public testing::TestWithParam<LookupCase> {};
 
@@ -45,24 +49,20 @@ TEST_P(LookupChain, SettlesOnTheExpectedKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, LookupChain,
-    testing::Values(
-        LookupCase{"/", "/index.html"},                        // empty path -> entry view
-        LookupCase{"", "/index.html"},
-        LookupCase{"/about", "/about"},                        // unchanged first
-        LookupCase{"/about/", "/about"},                       // one trailing "/" stripped
-        LookupCase{"/guide", "/guide.html"},                   // then + ".html"
-        LookupCase{"/docs", "/docs/index.html"},               // then + "/index.html"
-        LookupCase{"/docs/", "/docs/index.html"},
-        LookupCase{"/pages%2Fnotes.html", "/pages/notes.html"},  // percent-decoded
-        LookupCase{"/Social%20Studies", "/Social Studies.html"},
-        LookupCase{"/pages/logout.html", "/index.html"},       // absent template -> entry view
-        LookupCase{"/nothing/here.png", "/index.html"},
-        // Hostile paths never leave the table.
-        LookupCase{"/..%2f..%2f..%2fetc%2fpasswd", "/index.html"},
-        LookupCase{"/../../etc/passwd", "/index.html"},
-        LookupCase{"/about%00.html", "/index.html"},
-        LookupCase{"/%zz%2", "/index.html"},
-        LookupCase{"/%", "/index.html"}));
+    testing::Values(LookupCase{"/", "/index.html"},                                 // empty path -> entry view
+                    LookupCase{"", "/index.html"}, LookupCase{"/about", "/about"},  // unchanged first
+                    LookupCase{"/about/", "/about"},                                // one trailing "/" stripped
+                    LookupCase{"/guide", "/guide.html"},                            // then + ".html"
+                    LookupCase{"/docs", "/docs/index.html"},                        // then + "/index.html"
+                    LookupCase{"/docs/", "/docs/index.html"},
+                    LookupCase{"/pages%2Fnotes.html", "/pages/notes.html"},  // percent-decoded
+                    LookupCase{"/Social%20Studies", "/Social Studies.html"},
+                    LookupCase{"/pages/logout.html", "/index.html"},  // absent template -> entry view
+                    LookupCase{"/nothing/here.png", "/index.html"},
+                    // Hostile paths never leave the table.
+                    LookupCase{"/..%2f..%2f..%2fetc%2fpasswd", "/index.html"},
+                    LookupCase{"/../../etc/passwd", "/index.html"}, LookupCase{"/about%00.html", "/index.html"},
+                    LookupCase{"/%zz%2", "/index.html"}, LookupCase{"/%", "/index.html"}));
 
 TEST(LookupChain, HugePathsFallBackToTheEntryView) {
     const std::string huge = "/" + std::string(1 << 20, 'a');
@@ -148,7 +148,8 @@ TEST(AssetStore, RejectsMalformedBlobs) {
     EXPECT_THROW(AssetStore(std::string_view("NOTABLOB")), std::runtime_error);
     EXPECT_THROW(AssetStore(std::string_view("ZELUBLOB\x01\x00\x00\x00", 12)), std::runtime_error);
     const std::string outside = std::string("ZELUBLOB") + std::string("\x01\x00\x00\x00", 4) +
-                                std::string("\x02\x00\x00\x00", 4) + "/a" + std::string("\xff\x00\x00\x00\x00\x00\x00\x00", 8) +
+                                std::string("\x02\x00\x00\x00", 4) + "/a" +
+                                std::string("\xff\x00\x00\x00\x00\x00\x00\x00", 8) +
                                 std::string("\x05\x00\x00\x00\x00\x00\x00\x00", 8) + std::string(8, '\0');
     EXPECT_THROW(AssetStore(std::string_view(outside)), std::runtime_error);
 }

@@ -7,28 +7,28 @@ TEST(LinkScope, OpensOnlyMailTelephoneAndWebAddresses) {
         const char* address;
         bool allowed;
     } cases[] = {
-        {"mailto:a", false},                      // one word character and nothing after it
+        {"mailto:a", false},  // one word character and nothing after it
         {"mailto:ab", true},
         {"mailto:info@zelu.example?subject=Hi", true},
         {"mailto:", false},
-        {"tel:+237677000000", true},              // international form
-        {"tel:+2", false},                        // needs one more character
-        {"tel:+", false},                         // a "+" with no digits
-        {"tel:++237677000000", false},            // one "+" only
+        {"tel:+237677000000", true},    // international form
+        {"tel:+2", false},              // needs one more character
+        {"tel:+", false},               // a "+" with no digits
+        {"tel:++237677000000", false},  // one "+" only
         {"tel:677000000", true},
         {"tel:6", false},
-        {"https://www.example.org/", true},       // host starts with a letter
-        {"http://1.2.3.4/", true},                // ... or a digit
+        {"https://www.example.org/", true},  // host starts with a letter
+        {"http://1.2.3.4/", true},           // ... or a digit
         {"https://-bad.example/", false},
         {"https://", false},
-        {"https://a", false},                     // needs one more character
+        {"https://a", false},  // needs one more character
         {"https://ab", true},
         {"ftp://files.example/", false},
         {"javascript:alert(1)", false},
         {"file:///etc/passwd", false},
         {"zelu://app/index.html", false},
-        {" https://www.example.org/", false},      // from the first character
-        {"HTTPS://www.example.org/", false},       // case-sensitive scheme
+        {" https://www.example.org/", false},  // from the first character
+        {"HTTPS://www.example.org/", false},   // case-sensitive scheme
         {"sms:677000000", false},
         {"https://api.whatsapp.com/send?phone=+237&text=hi", true},
     };

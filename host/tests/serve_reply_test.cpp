@@ -44,7 +44,9 @@ struct EncodingCase {
     bool brotli;
 };
 
-void PrintTo(const EncodingCase& c, std::ostream* out) { *out << '"' << c.accept_encoding << '"'; }
+void PrintTo(const EncodingCase& c, std::ostream* out) {
+    *out << '"' << c.accept_encoding << '"';
+}
 
 class AcceptEncoding : public testing::TestWithParam<EncodingCase> {};
 
@@ -52,16 +54,16 @@ TEST_P(AcceptEncoding, FollowsTheClientsQValues) {
     EXPECT_EQ(zelu::accepts_brotli(GetParam().accept_encoding), GetParam().brotli);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, AcceptEncoding,
-    testing::Values(EncodingCase{"", false}, EncodingCase{"br", true}, EncodingCase{"gzip, deflate, br", true},
-                    EncodingCase{"br;q=0", false}, EncodingCase{"gzip, br;q=0", false},
-                    EncodingCase{"br; q=0.000", false}, EncodingCase{"br;q=0.001", true},
-                    EncodingCase{"BR;Q=0.5", true}, EncodingCase{"br;level=1;q=0", false},
-                    EncodingCase{"br;q=zero", false}, EncodingCase{"br;q=2", false},
-                    EncodingCase{"brotli, gzip", false}, EncodingCase{"gzip, deflate", false},
-                    EncodingCase{"*", true}, EncodingCase{"identity;q=1, *;q=0", false},
-                    EncodingCase{"*;q=0.5, br;q=0", false}, EncodingCase{"br;q=1, *;q=0", true}));
+INSTANTIATE_TEST_SUITE_P(Values, AcceptEncoding,
+                         testing::Values(EncodingCase{"", false}, EncodingCase{"br", true},
+                                         EncodingCase{"gzip, deflate, br", true}, EncodingCase{"br;q=0", false},
+                                         EncodingCase{"gzip, br;q=0", false}, EncodingCase{"br; q=0.000", false},
+                                         EncodingCase{"br;q=0.001", true}, EncodingCase{"BR;Q=0.5", true},
+                                         EncodingCase{"br;level=1;q=0", false}, EncodingCase{"br;q=zero", false},
+                                         EncodingCase{"br;q=2", false}, EncodingCase{"brotli, gzip", false},
+                                         EncodingCase{"gzip, deflate", false}, EncodingCase{"*", true},
+                                         EncodingCase{"identity;q=1, *;q=0", false},
+                                         EncodingCase{"*;q=0.5, br;q=0", false}, EncodingCase{"br;q=1, *;q=0", true}));
 
 TEST(AnswerRequest, ViewsGetTheBridgeFirstInEitherEncoding) {
     const auto plain = answer_request(fixture(), bridge, "/?lang=fr", "gzip");

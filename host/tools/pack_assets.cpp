@@ -46,10 +46,11 @@ std::string fingerprint(const std::string& bytes, int quality) {
 }
 
 // Large files get a lower quality: quality 11 on the snapshot takes minutes for little gain.
-int quality_for(std::size_t size) { return size > (1u << 20) ? 9 : 11; }
+int quality_for(std::size_t size) {
+    return size > (1u << 20) ? 9 : 11;
+}
 
-std::string compressed_cached(const std::string& bytes, const fs::path& cache_dir,
-                              std::set<fs::path>& used) {
+std::string compressed_cached(const std::string& bytes, const fs::path& cache_dir, std::set<fs::path>& used) {
     const int quality = quality_for(bytes.size());
     const fs::path cached = cache_dir / fingerprint(bytes, quality);
     used.insert(cached);

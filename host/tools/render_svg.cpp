@@ -75,8 +75,7 @@ int main(int argc, char** argv) {
     }
 
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text->data()),
-                                                   text->size(), &error);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text->data()), text->size(), &error);
     if (!handle) return fail(input + ": " + (error ? error->message : "not an SVG drawing"));
     double own_width = 0, own_height = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &own_width, &own_height) || own_width <= 0)
@@ -99,7 +98,8 @@ int main(int argc, char** argv) {
         out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
         if (!out) status = fail("cannot write " + output);
     } else if (ends_with(output, ".png")) {
-        if (cairo_surface_write_to_png(surface, output.c_str()) != CAIRO_STATUS_SUCCESS) status = fail("cannot write " + output);
+        if (cairo_surface_write_to_png(surface, output.c_str()) != CAIRO_STATUS_SUCCESS)
+            status = fail("cannot write " + output);
     } else {
         status = fail("unknown output kind: " + output);
     }

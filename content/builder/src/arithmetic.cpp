@@ -18,7 +18,9 @@ class Dice {
 public:
     explicit Dice(std::uint32_t seed) : engine_(seed) {}
     std::size_t below(std::size_t n) { return static_cast<std::size_t>(draw() % n); }
-    long long within(const NumberRange& r) { return r.low + static_cast<long long>(draw() % static_cast<std::uint64_t>(r.high - r.low + 1)); }
+    long long within(const NumberRange& r) {
+        return r.low + static_cast<long long>(draw() % static_cast<std::uint64_t>(r.high - r.low + 1));
+    }
 
 private:
     std::uint64_t draw() { return (static_cast<std::uint64_t>(engine_()) << 32) | engine_(); }
@@ -67,9 +69,10 @@ std::string wording(Operation op, long long a, long long b, std::size_t variant)
         return forms[variant % 4];
     }
     case Operation::divide: {
-        const std::string forms[] = {"What is " + x + " ÷ " + y + "?", x + " ÷ " + y + " = ?",
-                                     "Share " + x + " sweets equally among " + y + " children. How many does each child get?",
-                                     "How many times does " + y + " go into " + x + "?"};
+        const std::string forms[] = {
+            "What is " + x + " ÷ " + y + "?", x + " ÷ " + y + " = ?",
+            "Share " + x + " sweets equally among " + y + " children. How many does each child get?",
+            "How many times does " + y + " go into " + x + "?"};
         return forms[variant % 4];
     }
     }
@@ -140,7 +143,6 @@ std::array<long long, 3> pick_wrong_answers(Operation op, long long a, long long
             if (chosen.size() < 3 && acceptable(v)) chosen.push_back(v);
     return {chosen[0], chosen[1], chosen[2]};
 }
-
 
 // How many (first, second) pairs the operation can use.
 long long usable_pairs(Operation op, const NumberRange& first, const NumberRange& second) {
@@ -213,8 +215,8 @@ std::optional<Operation> operation_named(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<std::vector<ArithmeticQuestion>> generate_arithmetic(const ArithmeticRequest& request,
-                                                                   std::uint32_t seed, std::string& problem) {
+std::optional<std::vector<ArithmeticQuestion>> generate_arithmetic(const ArithmeticRequest& request, std::uint32_t seed,
+                                                                   std::string& problem) {
     const NumberRange& first = request.first;
     const NumberRange& second = request.second;
     if (first.low > first.high || second.low > second.high) {
@@ -239,7 +241,8 @@ std::optional<std::vector<ArithmeticQuestion>> generate_arithmetic(const Arithme
         return std::nullopt;
     }
     Dice dice(seed);
-    const auto pairs = usable <= listed_pairs ? std::optional(shuffled_pairs(request, dice)) : drawn_pairs(request, dice);
+    const auto pairs =
+        usable <= listed_pairs ? std::optional(shuffled_pairs(request, dice)) : drawn_pairs(request, dice);
     if (!pairs) {
         problem = "too few pairs of these ranges can be used; narrow them";
         return std::nullopt;

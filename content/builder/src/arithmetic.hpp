@@ -39,7 +39,7 @@ struct ArithmeticQuestion {
 // `count` different questions. Subtraction uses only pairs with first >= second (no negative
 // answers); division only pairs that share out exactly (never by 0). When the ranges cannot
 // give `count` different questions, gives nothing and says why in `problem`.
-std::optional<std::vector<ArithmeticQuestion>> generate_arithmetic(const ArithmeticRequest& request,
-                                                                   std::uint32_t seed, std::string& problem);
+std::optional<std::vector<ArithmeticQuestion>> generate_arithmetic(const ArithmeticRequest& request, std::uint32_t seed,
+                                                                   std::string& problem);
 
 }  // namespace zelu::content

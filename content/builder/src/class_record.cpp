@@ -42,7 +42,8 @@ public:
         if (!root) return std::nullopt;
         account_ = read_class_file(*root, shown_ + "/class.yaml", faults_);
         if (account_.key != std::to_string(number_))
-            faults_.add(shown_ + "/class.yaml", "class", "key", "must be \"" + std::to_string(number_) + "\" in " + shown_);
+            faults_.add(shown_ + "/class.yaml", "class", "key",
+                        "must be \"" + std::to_string(number_) + "\" in " + shown_);
         find_pictures();
         read_subject_files();
         check_exams();
@@ -74,8 +75,9 @@ private:
             if (!std::regex_match(name, std::regex("[0-9]+\\.svg")))
                 faults_.add(shown, "picture", "file name", "pictures are named <digits>.svg");
             else if (name.rfind(std::to_string(number_), 0) != 0)
-                faults_.add(shown, "picture", "file name",
-                            "picture numbers of class " + std::to_string(number_) + " start with " + std::to_string(number_));
+                faults_.add(
+                    shown, "picture", "file name",
+                    "picture numbers of class " + std::to_string(number_) + " start with " + std::to_string(number_));
             else
                 context_.pictures.insert(name.substr(0, name.size() - 4) + ".jpg");
         }
@@ -207,15 +209,17 @@ private:
         }
         // The home view hides the structurals tile only for an empty list.
         if (structurals.empty()) structurals = Json::array();
-        return Json{{"subjects", account_.subjects}, {"adverts", Json::array()}, {"notices", Json::array()},
-                    {"mcqs", std::move(mcqs)},       {"notes", std::move(notes)},   {"structurals", std::move(structurals)},
+        return Json{{"subjects", account_.subjects}, {"adverts", Json::array()},
+                    {"notices", Json::array()},      {"mcqs", std::move(mcqs)},
+                    {"notes", std::move(notes)},     {"structurals", std::move(structurals)},
                     {"essays", Json::array()},       {"videos", std::move(videos)}};
     }
 
     // The pictures the class's questions and notes use, in name order.
     Json pictures() {
         std::set<std::string> used;
-        for (const auto& [name, content] : subject_files_) used.insert(content.pictures_used.begin(), content.pictures_used.end());
+        for (const auto& [name, content] : subject_files_)
+            used.insert(content.pictures_used.begin(), content.pictures_used.end());
         std::vector<std::string> names(used.begin(), used.end());
         std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
             return a.size() != b.size() ? a.size() < b.size() : a < b;

@@ -7,7 +7,9 @@ namespace zelu::content {
 
 namespace {
 
-bool is_decimal_number(const std::string& text) { return std::regex_match(text, std::regex("[0-9]+(\\.[0-9]+)?")); }
+bool is_decimal_number(const std::string& text) {
+    return std::regex_match(text, std::regex("[0-9]+(\\.[0-9]+)?"));
+}
 
 // Every scalar as text, as the service keeps its history.
 Json as_text_tree(const YAML::Node& node) {
@@ -72,7 +74,8 @@ private:
         Json out = Json::array();
         const auto items = owner.list(key, presence);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            Fields average(items[i], owner.where(), faults_, owner.field_name(key) + "[" + std::to_string(i + 1) + "].");
+            Fields average(items[i], owner.where(), faults_,
+                           owner.field_name(key) + "[" + std::to_string(i + 1) + "].");
             const std::string subj = average.text("subj");
             const std::string mark = average.text("mark");
             if (average.has("mark") && !mark.empty() && !is_decimal_number(mark))
@@ -139,7 +142,8 @@ private:
             Fields s(items[i], {file_, record_label("school", items[i], "school_id", i)}, faults_);
             Json school;
             school["school_id"] = s.digits("school_id");
-            for (const char* key : {"school_name", "school_head", "school_town", "school_contact"}) school[key] = s.text(key);
+            for (const char* key : {"school_name", "school_head", "school_town", "school_contact"})
+                school[key] = s.text(key);
             school["school_exams"] = Json::array();
             school["school_status"] = s.text("school_status");
             s.finish();
@@ -152,19 +156,22 @@ private:
         Json exams = Json::array();
         const auto items = u.list(list_name, Presence::required);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            Fields e(items[i], {file_, record_label(list_name == "country_exams" ? "country exam" : "school exam",
-                                                    items[i], "id", i)},
-                     faults_);
+            Fields e(
+                items[i],
+                {file_, record_label(list_name == "country_exams" ? "country exam" : "school exam", items[i], "id", i)},
+                faults_);
             Json exam;
             const std::string id = e.digits("id");
-            if (!id.empty() && !exam_ids_.insert(list_name + " " + id).second) e.fault("id", "exam id " + id + " is used twice");
+            if (!id.empty() && !exam_ids_.insert(list_name + " " + id).second)
+                e.fault("id", "exam id " + id + " is used twice");
             exam["id"] = id;
             const std::string subject = e.digits("subject");
             exam["subject"] = subject;
             exam["name"] = e.text("name");
             exam["start_date"] = e.text("start_date");
             if (e.has("start_date") &&
-                !std::regex_match(exam["start_date"].get<std::string>(), std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
+                !std::regex_match(exam["start_date"].get<std::string>(),
+                                  std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
                 e.fault("start_date", "expected a date and time such as \"2026-03-02 08:00:00\"");
             const auto questions = e.text_list("questions", Presence::required);
             if (e.has("questions") && questions.empty()) e.fault("questions", "an exam needs at least one question");
@@ -201,7 +208,8 @@ private:
             subject["id"] = s.digits("id");
             if (!ids.insert(subject["id"].get<std::string>()).second) s.fault("id", "subject id used twice");
             const std::string name = s.filled_text("name");
-            if (!is_blank(name) && !names.insert(name).second) s.fault("name", "two subjects are called \"" + name + "\"");
+            if (!is_blank(name) && !names.insert(name).second)
+                s.fault("name", "two subjects are called \"" + name + "\"");
             subject["name"] = name;
             subject["subject_forum"] = "";
             subject["username"] = s.text("username");

@@ -17,9 +17,9 @@ struct ExamQuestions {
 
 struct ClassAccount {
     std::string key;
-    Json user;                       // in stored order, builder-filled fields included
+    Json user;  // in stored order, builder-filled fields included
     Json mates = Json::array();
-    Json subjects = Json::array();   // subject entries, in the author's order
+    Json subjects = Json::array();  // subject entries, in the author's order
     std::vector<ExamQuestions> exams;
 };
 

@@ -39,7 +39,9 @@ struct JpegFailure {
     std::jmp_buf jump;
 };
 
-void jump_out(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1); }
+void jump_out(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
+}
 
 // Encodes rows of 8-bit RGB.
 bool encode_jpeg(const std::vector<unsigned char>& rgb, int width, int height, std::string& out) {

@@ -59,16 +59,19 @@ ReferenceLists read_reference_lists(const std::filesystem::path& content_dir, Fa
         const std::string subject = entry.filled_text("subject");
         const std::string career = entry.filled_text("career");
         const std::string institution = entry.filled_text("institution");
-        lists.careers.push_back(Json{{"id", id}, {"subject", subject}, {"career", career}, {"institution", institution}});
+        lists.careers.push_back(
+            Json{{"id", id}, {"subject", subject}, {"career", career}, {"institution", institution}});
     });
-    read_list_file(content_dir, "professions.yaml", "profession", "name", faults, [&](Fields& entry, const std::string& id) {
-        Json profession;
-        profession["id"] = id;
-        for (const char* key : {"name", "description", "subjects"}) profession[key] = entry.filled_text(key);
-        profession["institutions"] = read_institutions(entry);
-        profession["institution"] = entry.filled_text("institution");
-        lists.professions.push_back(std::move(profession));
-    });
+    read_list_file(content_dir, "professions.yaml", "profession", "name", faults,
+                   [&](Fields& entry, const std::string& id) {
+                       Json profession;
+                       profession["id"] = id;
+                       for (const char* key : {"name", "description", "subjects"})
+                           profession[key] = entry.filled_text(key);
+                       profession["institutions"] = read_institutions(entry);
+                       profession["institution"] = entry.filled_text("institution");
+                       lists.professions.push_back(std::move(profession));
+                   });
     return lists;
 }
 

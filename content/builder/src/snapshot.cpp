@@ -26,7 +26,8 @@ std::optional<Snapshot> build_snapshot(const std::filesystem::path& content_dir,
     for (int number : snapshot_class_order)
         if (auto record = build_class_record(content_dir, number, lists, faults))
             snapshot.classes.push_back(std::move(*record));
-    if (snapshot.classes.size() == std::size(snapshot_class_order)) check_career_subjects(lists, snapshot.classes, faults);
+    if (snapshot.classes.size() == std::size(snapshot_class_order))
+        check_career_subjects(lists, snapshot.classes, faults);
     if (!faults.empty()) return std::nullopt;
     return snapshot;
 }

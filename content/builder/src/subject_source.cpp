@@ -33,7 +33,8 @@ public:
         if (top.has("subject") && !known && !content_.subject.empty())
             top.fault("subject", "\"" + content_.subject + "\" is not a subject of class.yaml");
         lang_ = top.text("lang");
-        if (top.has("lang") && !is_language_tag(lang_)) top.fault("lang", "\"" + lang_ + "\" is not a language tag like en-US");
+        if (top.has("lang") && !is_language_tag(lang_))
+            top.fault("lang", "\"" + lang_ + "\" is not a language tag like en-US");
 
         const auto questions = top.list("questions", Presence::optional);
         for (std::size_t i = 0; i < questions.size(); ++i) read_question(questions[i], i);
@@ -149,7 +150,8 @@ private:
             Question q;
             q.id = std::to_string(base + static_cast<long long>(i));
             if (!question_ids_.insert(q.id).second)
-                fields.fault("first_id", "makes question id " + q.id + ", which is already used in " + content_.subject);
+                fields.fault("first_id",
+                             "makes question id " + q.id + ", which is already used in " + content_.subject);
             q.category = nullptr;
             q.mock_category = nullptr;
             q.topics = {topic};
@@ -227,9 +229,13 @@ private:
 
 }  // namespace
 
-bool is_language_tag(const std::string& text) { return std::regex_match(text, std::regex("[a-z]{2}-[A-Z]{2}")); }
+bool is_language_tag(const std::string& text) {
+    return std::regex_match(text, std::regex("[a-z]{2}-[A-Z]{2}"));
+}
 
-bool is_picture_name(const std::string& text) { return std::regex_match(text, std::regex("[0-9]+\\.jpg")); }
+bool is_picture_name(const std::string& text) {
+    return std::regex_match(text, std::regex("[0-9]+\\.jpg"));
+}
 
 std::optional<SubjectContent> read_subject_file(const YAML::Node& root, const std::string& shown_name,
                                                 const ClassContext& context, Faults& faults) {

@@ -13,9 +13,9 @@ namespace zelu::content {
 
 // What a subject file needs to know about its class.
 struct ClassContext {
-    std::string key;                                   // "5"
-    std::map<std::string, std::string> subject_ids;    // subject name -> subject id
-    std::set<std::string> pictures;                    // picture names that exist, "5001.jpg"
+    std::string key;                                 // "5"
+    std::map<std::string, std::string> subject_ids;  // subject name -> subject id
+    std::set<std::string> pictures;                  // picture names that exist, "5001.jpg"
 };
 
 // A question before the class gives its topics their ids.

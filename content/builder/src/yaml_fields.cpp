@@ -18,12 +18,18 @@ bool plain_boolean(const std::string& s) {
     return s == "true" || s == "True" || s == "TRUE" || s == "false" || s == "False" || s == "FALSE";
 }
 
-bool is_plain(const YAML::Node& node) { return node.Tag() == "?"; }
+bool is_plain(const YAML::Node& node) {
+    return node.Tag() == "?";
+}
 
 bool is_utf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
         if (length == 0 || i + length > text.size()) return false;
         for (std::size_t k = 1; k < length; ++k)
             if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
@@ -45,8 +51,8 @@ std::optional<YAML::Node> load_yaml_file(const std::filesystem::path& path, cons
     } catch (const YAML::BadFile&) {
         faults.add(shown_name, "file", "-", "cannot be read");
     } catch (const YAML::ParserException& e) {
-        faults.add(shown_name, "line " + std::to_string(e.mark.line + 1),
-                   "column " + std::to_string(e.mark.column + 1), "YAML syntax error: " + e.msg);
+        faults.add(shown_name, "line " + std::to_string(e.mark.line + 1), "column " + std::to_string(e.mark.column + 1),
+                   "YAML syntax error: " + e.msg);
     }
     return std::nullopt;
 }
@@ -86,7 +92,9 @@ bool is_decimal_digits(const std::string& text) {
     return true;
 }
 
-bool is_blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+bool is_blank(const std::string& text) {
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
 
 Fields::Fields(const YAML::Node& node, Where where, Faults& faults, std::string prefix)
     : where_(std::move(where)), faults_(faults), prefix_(std::move(prefix)) {
@@ -95,7 +103,8 @@ Fields::Fields(const YAML::Node& node, Where where, Faults& faults, std::string 
     } else {
         map_ = YAML::Node(YAML::NodeType::Map);
         const std::string field = prefix_.empty() ? "-" : prefix_.substr(0, prefix_.size() - 1);
-        faults_.add(where_.file, where_.record, field, "expected a mapping (key: value lines), found " + describe(node));
+        faults_.add(where_.file, where_.record, field,
+                    "expected a mapping (key: value lines), found " + describe(node));
     }
 }
 

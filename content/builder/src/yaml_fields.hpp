@@ -32,8 +32,7 @@ std::string describe(const YAML::Node& node);
 std::optional<std::string> as_text(const YAML::Node& node);
 
 // "question 51001" when the item has a usable `id_key`, else "question #3" (1-based position).
-std::string record_label(const std::string& kind, const YAML::Node& item, const std::string& id_key,
-                         std::size_t index);
+std::string record_label(const std::string& kind, const YAML::Node& item, const std::string& id_key, std::size_t index);
 
 bool is_decimal_digits(const std::string& text);
 // Empty or only white space.

@@ -91,7 +91,8 @@ TEST_P(Generated, AnswersAreRightAndWrongAnswersDistinctAndPlausible) {
         // The question shows both numbers; the bare forms show the operation sign.
         EXPECT_NE(shown.find(std::to_string(q.first)), std::string::npos) << shown;
         EXPECT_NE(shown.find(std::to_string(q.second)), std::string::npos) << shown;
-        EXPECT_NE(q.explanation.find(std::string(" = ") + std::to_string(q.answer)), std::string::npos) << q.explanation;
+        EXPECT_NE(q.explanation.find(std::string(" = ") + std::to_string(q.answer)), std::string::npos)
+            << q.explanation;
         std::set<long long> choices{q.answer};
         for (long long wrong : q.wrong_answers) {
             EXPECT_TRUE(choices.insert(wrong).second) << shown << ": " << wrong << " repeats a choice";
@@ -135,11 +136,16 @@ TEST(Arithmetic, WordingIsForChildren) {
     std::set<std::string> forms;
     for (const auto& q : *questions) {
         const std::string x = std::to_string(q.first), y = std::to_string(q.second);
-        if (q.question == "What is " + x + " + " + y + "?") forms.insert("what is");
-        else if (q.question == x + " + " + y + " = ?") forms.insert("equals");
-        else if (q.question == "Add " + x + " and " + y + ".") forms.insert("add");
-        else if (q.question == "What is the sum of " + x + " and " + y + "?") forms.insert("sum");
-        else ADD_FAILURE() << "unexpected wording: " << q.question;
+        if (q.question == "What is " + x + " + " + y + "?")
+            forms.insert("what is");
+        else if (q.question == x + " + " + y + " = ?")
+            forms.insert("equals");
+        else if (q.question == "Add " + x + " and " + y + ".")
+            forms.insert("add");
+        else if (q.question == "What is the sum of " + x + " and " + y + "?")
+            forms.insert("sum");
+        else
+            ADD_FAILURE() << "unexpected wording: " << q.question;
     }
     EXPECT_GE(forms.size(), 3u) << "the wording should vary";
 }
@@ -156,7 +162,8 @@ TEST(Arithmetic, RefusesRangesThatCannotGiveEnoughQuestions) {
         {{Operation::add, 1, {-3, 1}, {1, 2}}, "the numbers must not be negative"},
         {{Operation::add, 0, {1, 9}, {1, 9}}, "count must be at least 1"},
         {{Operation::add, 1, {0, 20000000}, {0, 9}}, "the ranges are too wide"},
-        {{Operation::subtract, 1, {0, 5}, {5000, 9000000}}, "these ranges give only 0 different questions, fewer than count"},
+        {{Operation::subtract, 1, {0, 5}, {5000, 9000000}},
+         "these ranges give only 0 different questions, fewer than count"},
     };
     for (const auto& r : refusals) {
         std::string problem;

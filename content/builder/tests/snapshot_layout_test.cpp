@@ -44,7 +44,8 @@ protected:
     static Json record(int number) {
         const std::string start = "f" + std::to_string(number) + ": ";
         for (const auto& line : lines_of(*script_))
-            if (line.rfind(start, 0) == 0) return Json::parse(line.substr(start.size(), line.size() - start.size() - 1));
+            if (line.rfind(start, 0) == 0)
+                return Json::parse(line.substr(start.size(), line.size() - start.size() - 1));
         ADD_FAILURE() << "no line for " << start;
         return {};
     }
@@ -85,31 +86,36 @@ TEST_F(BuiltSnapshot, FieldsAreInStoredOrder) {
     const Json r = record(5);
     EXPECT_EQ(keys_of(r), (Keys{"_key", "user", "mates", "assets_temp", "assets_perm", "imgs"}));
     EXPECT_EQ(keys_of(r["user"]),
-              (Keys{"_key", "name", "email", "number", "class", "class_memo", "class_public", "scores", "stats", "school",
-                    "tutor_exams", "country_exams", "school_exams", "gender", "marks_structural", "gender_public",
-                    "system", "system_public", "max", "system_memo", "student_memo", "country_name", "zip", "start",
-                    "digits", "currency", "pub_name", "pub_shop", "pub_city", "pub_town", "pub_region", "amount",
-                    "director", "contact"}));
+              (Keys{"_key",          "name",          "email",         "number",   "class",
+                    "class_memo",    "class_public",  "scores",        "stats",    "school",
+                    "tutor_exams",   "country_exams", "school_exams",  "gender",   "marks_structural",
+                    "gender_public", "system",        "system_public", "max",      "system_memo",
+                    "student_memo",  "country_name",  "zip",           "start",    "digits",
+                    "currency",      "pub_name",      "pub_shop",      "pub_city", "pub_town",
+                    "pub_region",    "amount",        "director",      "contact"}));
     EXPECT_EQ(keys_of(r["user"]["school"][0]), (Keys{"school_id", "school_name", "school_head", "school_town",
                                                      "school_contact", "school_exams", "school_status"}));
     EXPECT_EQ(keys_of(r["user"]["country_exams"][0]), (Keys{"id", "subject", "name", "start_date", "mcqs"}));
     EXPECT_EQ(keys_of(r["mates"][0]), (Keys{"id", "name", "stats", "school"}));
     EXPECT_EQ(keys_of(r["assets_temp"]),
               (Keys{"subjects", "adverts", "notices", "mcqs", "notes", "structurals", "essays", "videos"}));
-    EXPECT_EQ(keys_of(r["assets_temp"]["subjects"][0]), (Keys{"id", "name", "subject_forum", "username", "category",
-                                                             "admin_contact", "admin_email", "admin_portfolio", "admin_pub"}));
+    EXPECT_EQ(keys_of(r["assets_temp"]["subjects"][0]),
+              (Keys{"id", "name", "subject_forum", "username", "category", "admin_contact", "admin_email",
+                    "admin_portfolio", "admin_pub"}));
     const Json& question = r["assets_temp"]["mcqs"]["Mathematics"][0];
     EXPECT_EQ(keys_of(question), (Keys{"question_id", "category", "topic", "class", "_class", "subject", "topic_arr",
                                        "question", "answers", "explanation", "lang", "img", "mock_category"}));
     EXPECT_EQ(keys_of(question["answers"]), (Keys{"a", "b", "c", "d"}));
-    EXPECT_EQ(keys_of(r["assets_temp"]["notes"]["Mathematics"][0]), (Keys{"id", "lang", "topic", "subject", "text", "img"}));
+    EXPECT_EQ(keys_of(r["assets_temp"]["notes"]["Mathematics"][0]),
+              (Keys{"id", "lang", "topic", "subject", "text", "img"}));
     EXPECT_EQ(keys_of(r["assets_temp"]["videos"]["Mathematics"][0]), (Keys{"id", "title", "topic", "link"}));
     EXPECT_EQ(keys_of(r["assets_perm"]), (Keys{"dictionary", "partners", "careers", "tips", "faqs", "professions"}));
     EXPECT_EQ(keys_of(r["assets_perm"]["dictionary"][0]), (Keys{"word", "meaning", "subject"}));
     EXPECT_EQ(keys_of(r["assets_perm"]["careers"][0]),
               (Keys{"id", "subject", "career", "institution", "edu_system", "country"}));
     EXPECT_EQ(keys_of(r["assets_perm"]["tips"][0]), (Keys{"id", "content", "status"}));
-    EXPECT_EQ(keys_of(r["assets_perm"]["faqs"][0]), (Keys{"faq_id", "faq_question", "faq_answer", "faq_status", "country"}));
+    EXPECT_EQ(keys_of(r["assets_perm"]["faqs"][0]),
+              (Keys{"faq_id", "faq_question", "faq_answer", "faq_status", "country"}));
     EXPECT_EQ(keys_of(r["assets_perm"]["professions"][0]),
               (Keys{"id", "name", "description", "subjects", "institutions", "institution"}));
     EXPECT_EQ(keys_of(r["imgs"][0]), (Keys{"name", "file"}));
@@ -131,7 +137,8 @@ TEST_F(BuiltSnapshot, TextsStayTextsAndJsonFieldsAreJsonText) {
     const Json scores = Json::parse(user["scores"].get<std::string>());
     EXPECT_EQ(scores[0]["report"]["wrong"][0], (Json{{"qn_id", "51001"}, {"u_ans", "3/8"}}));
     EXPECT_EQ(scores[0]["report"]["percentage"], "50.00");
-    EXPECT_EQ(Json::parse(user["stats"].get<std::string>()), Json::parse(R"([{"subj":"Mathematics","mark":"64.5","frequency":"4"}])"));
+    EXPECT_EQ(Json::parse(user["stats"].get<std::string>()),
+              Json::parse(R"([{"subj":"Mathematics","mark":"64.5","frequency":"4"}])"));
     EXPECT_EQ(Json::parse(user["country_exams"][0]["mcqs"].get<std::string>()), Json::parse(R"(["51001","51002"])"));
     EXPECT_EQ(r["mates"][0]["stats"][0]["mark"], "72");
 

@@ -22,9 +22,9 @@ std::string all_lines(const Faults& faults) {
 struct AuthorMistake {
     const char* what;
     const char* file;
-    const char* from;     // text replaced in `file`; empty: `to` is written as the whole file
-    const char* to;       // null: the file is removed
-    const char* expected; // a fault line, or the start of one
+    const char* from;      // text replaced in `file`; empty: `to` is written as the whole file
+    const char* to;        // null: the file is removed
+    const char* expected;  // a fault line, or the start of one
 };
 
 const AuthorMistake mistakes[] = {
@@ -78,30 +78,36 @@ const AuthorMistake mistakes[] = {
      "class1/class.yaml: mate A9001: id: expected decimal digits, found \"A9001\""},
     {"mock category of another class", "class1/subjects/mathematics.yaml", "mock_category: \"P.1 Term One Mock\"",
      "mock_category: \"P.2 Term One Mock\"",
-     "class1/subjects/mathematics.yaml: question 11001: mock_category: the third character of \"P.2 Term One Mock\" must be the class key 1"},
+     "class1/subjects/mathematics.yaml: question 11001: mock_category: the third character of \"P.2 Term One Mock\" "
+     "must be the class key 1"},
     {"duplicate note id", "class1/subjects/mathematics.yaml", "id: \"2\"", "id: \"1\"",
      "class1/subjects/mathematics.yaml: note 1: id: note id 1 is used twice"},
     {"video link of the wrong length", "class1/subjects/mathematics.yaml", "link: \"abcdefghijk\"",
-     "link: \"abcdefghij\"", "class1/subjects/mathematics.yaml: video 1: link: \"abcdefghij\" is not an 11-character video id"},
+     "link: \"abcdefghij\"",
+     "class1/subjects/mathematics.yaml: video 1: link: \"abcdefghij\" is not an 11-character video id"},
     {"misspelt key", "class1/subjects/mathematics.yaml", "explanation:", "explaination:",
      "class1/subjects/mathematics.yaml: question 11001: explaination: unknown key (misspelt?)"},
-    {"misspelt key in the account", "class1/class.yaml", "currency:", "curency:",
-     "class1/class.yaml: user: curency: unknown key (misspelt?)"},
+    {"misspelt key in the account", "class1/class.yaml",
+     "currency:", "curency:", "class1/class.yaml: user: curency: unknown key (misspelt?)"},
     {"key written twice", "class1/subjects/mathematics.yaml", "category: \"Past Paper 2025\"",
      "category: \"Past Paper 2025\"\n    category: \"Past Paper 2024\"",
      "class1/subjects/mathematics.yaml: question 11001: category: written twice"},
     {"generated ids clash with written ones", "class1/subjects/mathematics.yaml", "first_id: \"11201\"",
      "first_id: \"11000\"",
-     "class1/subjects/mathematics.yaml: generate Numbers: Adding within 20: first_id: makes question id 11001, which is already used in Mathematics"},
+     "class1/subjects/mathematics.yaml: generate Numbers: Adding within 20: first_id: makes question id 11001, which "
+     "is already used in Mathematics"},
     {"generated ids clash between blocks", "class1/subjects/mathematics.yaml", "generate:\n",
      "generate:\n  - {topic: \"Numbers: Taking away\", kind: subtract, count: 2, first: [5, 9], second: [1, 4], "
      "first_id: \"11203\"}\n",
-     "class1/subjects/mathematics.yaml: generate Numbers: Adding within 20: first_id: makes question id 11203, which is already used in Mathematics"},
+     "class1/subjects/mathematics.yaml: generate Numbers: Adding within 20: first_id: makes question id 11203, which "
+     "is already used in Mathematics"},
     {"generate block asking for more than its ranges give", "class1/subjects/mathematics.yaml", "count: 4",
      "count: 400",
-     "class1/subjects/mathematics.yaml: generate Numbers: Adding within 20: count: these ranges give only 100 different questions, fewer than count"},
+     "class1/subjects/mathematics.yaml: generate Numbers: Adding within 20: count: these ranges give only 100 "
+     "different questions, fewer than count"},
     {"unknown kind of arithmetic", "class1/subjects/mathematics.yaml", "kind: add", "kind: plus",
-     "class1/subjects/mathematics.yaml: generate Numbers: Adding within 20: kind: \"plus\" is not one of add, subtract, multiply, divide"},
+     "class1/subjects/mathematics.yaml: generate Numbers: Adding within 20: kind: \"plus\" is not one of add, "
+     "subtract, multiply, divide"},
     {"language tag typo", "class1/subjects/mathematics.yaml", "lang: \"en-US\"", "lang: \"en_US\"",
      "class1/subjects/mathematics.yaml: subject file: lang: \"en_US\" is not a language tag like en-US"},
     {"YAML syntax error", "class1/subjects/mathematics.yaml", "question: \"How many sides has a triangle?\"",
@@ -115,7 +121,8 @@ const AuthorMistake mistakes[] = {
      "class1/class.yaml: class: stats[1].mark: expected a mean percentage such as \"64.5\""},
     {"exam date that cannot be read", "class1/class.yaml", "2026-03-02 08:00:00", "2 March 2026",
      "class1/class.yaml: country exam 301: start_date: expected a date and time such as \"2026-03-02 08:00:00\""},
-    {"picture of another class", "class1/pictures/2001.svg", "", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>",
+    {"picture of another class", "class1/pictures/2001.svg", "",
+     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>",
      "class1/pictures/2001.svg: picture: file name: picture numbers of class 1 start with 1"},
     {"picture that cannot be drawn", "class1/pictures/1001.svg", "", "<svg this is not xml",
      "class1/pictures/1001.svg: picture: -: not a drawable SVG"},
@@ -126,8 +133,7 @@ const AuthorMistake mistakes[] = {
      "common/careers.yaml: career Social Studys: subject: \"Social Studys\" is not a subject of any class"},
     {"profession institution without a town", "common/professions.yaml", "      town: \"Buea\"\n", "",
      "common/professions.yaml: profession Nurse: institutions[1].town: missing"},
-    {"empty tip", "common/tips.yaml", "Rest before a test.", "",
-     "common/tips.yaml: tip #2: content: empty"},
+    {"empty tip", "common/tips.yaml", "Rest before a test.", "", "common/tips.yaml: tip #2: content: empty"},
 };
 
 class AuthorMistakes : public ::testing::TestWithParam<AuthorMistake> {};
@@ -144,8 +150,9 @@ TEST_P(AuthorMistakes, AreReportedAsFileRecordFieldProblem) {
     Faults faults;
     EXPECT_FALSE(build_snapshot(tree.root(), faults).has_value());
     const std::string lines = "\n" + all_lines(faults);
-    EXPECT_NE(lines.find(std::string("\n") + m.expected), std::string::npos) << "expected a line starting\n  "
-                                                                                << m.expected << "\ngot:\n" << lines;
+    EXPECT_NE(lines.find(std::string("\n") + m.expected), std::string::npos)
+        << "expected a line starting\n  " << m.expected << "\ngot:\n"
+        << lines;
 }
 
 INSTANTIATE_TEST_SUITE_P(Builder, AuthorMistakes, ::testing::ValuesIn(mistakes),
@@ -197,8 +204,9 @@ TEST(BuilderProgram, StopsWithoutWritingOnAFault) {
     const int status = std::system(command.c_str());
     EXPECT_NE(status, 0);
     EXPECT_FALSE(std::filesystem::exists(out));
-    EXPECT_NE(tree.read("errors.txt").find("class2/subjects/mathematics.yaml: question 21001: id: question id 21001 "
-                                           "is used twice in Mathematics\n"),
+    EXPECT_NE(tree.read("errors.txt")
+                  .find("class2/subjects/mathematics.yaml: question 21001: id: question id 21001 "
+                        "is used twice in Mathematics\n"),
               std::string::npos)
         << tree.read("errors.txt");
 }
@@ -206,8 +214,8 @@ TEST(BuilderProgram, StopsWithoutWritingOnAFault) {
 TEST(BuilderProgram, WritesTheSnapshotWhenAllIsWell) {
     ContentTree tree;
     const auto out = tree.root() / "out" / "db.js";
-    const std::string command = std::string("'") + ZELU_CONTENT_BUILDER + "' '" + tree.root().string() + "' '" +
-                                out.string() + "' >/dev/null";
+    const std::string command =
+        std::string("'") + ZELU_CONTENT_BUILDER + "' '" + tree.root().string() + "' '" + out.string() + "' >/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(tree.read("out/db.js").rfind("const students = {\n\nf1: {", 0), 0u);
 }

@@ -64,12 +64,14 @@ struct Connection {
     std::size_t served = 0;
 };
 
-bool has_whole_head(const std::string& bytes) { return bytes.find("\r\n\r\n") != std::string::npos; }
+bool has_whole_head(const std::string& bytes) {
+    return bytes.find("\r\n\r\n") != std::string::npos;
+}
 
 // A short answer written without waiting, for a connection that is dropped right after.
 void refuse(int fd, const char* status_line) {
-    const std::string answer = std::string("HTTP/1.1 ") + status_line +
-                               "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    const std::string answer =
+        std::string("HTTP/1.1 ") + status_line + "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
     [[maybe_unused]] auto sent = send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     close(fd);
 }
@@ -345,8 +347,7 @@ private:
 
     void take_back() {
         char bytes[64];
-        while (::read(wake_[0], bytes, sizeof(bytes)) > 0) {
-        }
+        while (::read(wake_[0], bytes, sizeof(bytes)) > 0) {}
         Waiting back;
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -67,8 +67,8 @@ bool accepts_brotli(std::string_view accept_encoding) {
     return brotli >= 0 ? brotli > 0 : any > 0;
 }
 
-ServeReply answer_request(const AssetStore& store, const std::string& bridge_script,
-                          std::string_view target, std::string_view accept_encoding) {
+ServeReply answer_request(const AssetStore& store, const std::string& bridge_script, std::string_view target,
+                          std::string_view accept_encoding) {
     const auto key = store.resolve(target.substr(0, target.find_first_of("?#")));
     if (!key) return text_reply(404, "not found\n");
     ServeReply reply;

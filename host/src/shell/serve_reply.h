@@ -23,7 +23,7 @@ bool accepts_brotli(std::string_view accept_encoding);
 // The answer to a GET of `target` (path with an optional query). Views get `bridge_script`
 // first in their head. A stored file that cannot be decoded is answered with 500 and one line
 // on standard error naming it.
-ServeReply answer_request(const AssetStore& store, const std::string& bridge_script,
-                          std::string_view target, std::string_view accept_encoding);
+ServeReply answer_request(const AssetStore& store, const std::string& bridge_script, std::string_view target,
+                          std::string_view accept_encoding);
 
 }  // namespace zelu

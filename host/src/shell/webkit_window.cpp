@@ -69,9 +69,9 @@ public:
             throw std::runtime_error(message);
         }
 
-        WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-            "base-data-directory", options.data_dir.c_str(), "base-cache-directory",
-            options.cache_dir.c_str(), nullptr);
+        WebKitWebsiteDataManager* data =
+            webkit_website_data_manager_new("base-data-directory", options.data_dir.c_str(), "base-cache-directory",
+                                            options.cache_dir.c_str(), nullptr);
         context_ = webkit_web_context_new_with_website_data_manager(data);
         g_object_unref(data);
         if (!options.language.empty()) {
@@ -85,16 +85,16 @@ public:
 
         content_ = webkit_user_content_manager_new();
         webkit_user_content_manager_register_script_message_handler_with_reply(content_, channel, world);
-        WebKitUserScript* relay = webkit_user_script_new_for_world(
-            relay_script, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
-            app_pages, nullptr);
+        WebKitUserScript* relay =
+            webkit_user_script_new_for_world(relay_script, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, app_pages, nullptr);
         webkit_user_content_manager_add_script(content_, relay);
         webkit_user_script_unref(relay);
         g_signal_connect(content_, (std::string("script-message-with-reply-received::") + channel).c_str(),
                          G_CALLBACK(&WebKitWindow::on_script_message), this);
 
-        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
-                                             "user-content-manager", content_, nullptr));
+        view_ = WEBKIT_WEB_VIEW(
+            g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content_, nullptr));
         WebKitSettings* settings = webkit_web_view_get_settings(view_);
         webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
         webkit_settings_set_enable_write_console_messages_to_stdout(settings, options.console_to_stdout);
@@ -114,9 +114,9 @@ public:
             g_signal_connect(window_, "configure-event", G_CALLBACK(&WebKitWindow::on_configure), this);
         }
         if (options.icon_rgba) {
-            GdkPixbuf* icon = gdk_pixbuf_new_from_data(options.icon_rgba, GDK_COLORSPACE_RGB, TRUE, 8,
-                                                       options.icon_size, options.icon_size,
-                                                       options.icon_size * 4, nullptr, nullptr);
+            GdkPixbuf* icon =
+                gdk_pixbuf_new_from_data(options.icon_rgba, GDK_COLORSPACE_RGB, TRUE, 8, options.icon_size,
+                                         options.icon_size, options.icon_size * 4, nullptr, nullptr);
             gtk_window_set_icon(GTK_WINDOW(window_), icon);
             g_object_unref(icon);
         }
@@ -130,9 +130,9 @@ public:
     void serve(FileSource source) override { source_ = std::move(source); }
 
     void add_init_script(const std::string& script) override {
-        WebKitUserScript* user_script = webkit_user_script_new(
-            script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-            app_pages, nullptr);
+        WebKitUserScript* user_script =
+            webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, app_pages, nullptr);
         webkit_user_content_manager_add_script(content_, user_script);
         webkit_user_script_unref(user_script);
     }
@@ -170,9 +170,8 @@ private:
             return;
         }
         auto* bytes = new std::string(std::move(file->bytes));
-        GBytes* data = g_bytes_new_with_free_func(bytes->data(), bytes->size(),
-                                                  [](gpointer owned) { delete static_cast<std::string*>(owned); },
-                                                  bytes);
+        GBytes* data = g_bytes_new_with_free_func(
+            bytes->data(), bytes->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); }, bytes);
         GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
         WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, g_bytes_get_size(data));
         webkit_uri_scheme_response_set_content_type(response, file->content_type.c_str());
@@ -205,17 +204,16 @@ private:
             webkit_script_message_reply_unref(reply);
             g_object_unref(js);
         };
-        Reply answer{
-            [reply, js, release](const std::string& text) {
-                JSCValue* result = jsc_value_new_string(js, text.c_str());
-                webkit_script_message_reply_return_value(reply, result);
-                g_object_unref(result);
-                release();
-            },
-            [reply, release](const std::string& text) {
-                webkit_script_message_reply_return_error_message(reply, text.c_str());
-                release();
-            }};
+        Reply answer{[reply, js, release](const std::string& text) {
+                         JSCValue* result = jsc_value_new_string(js, text.c_str());
+                         webkit_script_message_reply_return_value(reply, result);
+                         g_object_unref(result);
+                         release();
+                     },
+                     [reply, release](const std::string& text) {
+                         webkit_script_message_reply_return_error_message(reply, text.c_str());
+                         release();
+                     }};
         if (!self->message_handler_ || !jsc_value_is_string(value)) {
             answer.reject("the host does not understand this message");
             return TRUE;
@@ -253,7 +251,7 @@ private:
     WebKitUserContentManager* content_ = nullptr;
     WebKitWebView* view_ = nullptr;
     GtkWidget* window_ = nullptr;
-    int width_ = 0;   // the fixed size, when the window cannot be resized
+    int width_ = 0;  // the fixed size, when the window cannot be resized
     int height_ = 0;
     FileSource source_;
     MessageHandler message_handler_;
