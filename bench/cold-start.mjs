@@ -10,9 +10,10 @@
 // Floor: a page on a loopback server of this script that loads the same db.js and localforage
 // bytes (fetched from the program) and writes the same two values with localForage.
 // Both are timed from navigation start by the page's own clock. The program's runs also
-// report the renderer's peak memory (bench/lib/memory.mjs) against the snapshot's size. Prints every run, the
-// medians and their ratio, twice: as the browser asks (it accepts Brotli, and the serve shell
-// then compresses every text file as it sends it), and with transfer compression refused,
+// report the renderer's peak memory (bench/lib/memory.mjs) against the snapshot's size. Prints
+// every run, the medians and their ratio, twice: as the browser asks (it accepts Brotli, and the
+// serve shell sends the store's Brotli streams as they are, recompressing only the views it puts
+// the bridge into), and with transfer compression refused (every file decoded on the way out),
 // which leaves the cost of the views themselves.
 import http from 'node:http';
 import { startServer, launchBrowser } from '../tests/e2e/harness.mjs';
