@@ -48,7 +48,8 @@ test('the window opens at 400x800, refuses a resize, shows the entry view and an
         hello: await reply(zeluHost.invoke('hello', {})),
       });
       probe('open', {
-        refused: await reply(zeluHost.open('tel:+237677000000')),
+        refused: await reply(zeluHost.open('tel:+')),
+        phone: await reply(zeluHost.open('tel:+237677000000')),
         mail: await reply(zeluHost.open('mailto:info@zelu.example')),
       });
       // A "_blank" link, which the bridge hands to the desktop even when a script clicks it,
@@ -102,6 +103,7 @@ test('the window opens at 400x800, refuses a resize, shows the entry view and an
 
     const open = await window.probe('open');
     assert.match(open.refused.error, /not allowed/);
+    assert.deepEqual(open.phone, { value: 'opened' });
     assert.deepEqual(open.mail, { value: 'opened' });
     await window.probe('links');
     x('xdotool', 'mousemove', '--window', id, '200', '50', 'click', '1');
@@ -120,7 +122,8 @@ test('the window opens at 400x800, refuses a resize, shows the entry view and an
     assert.ok(opened.includes('mailto:info@zelu.example'), opened.join(','));
     assert.ok(opened.includes('https://www.example.org/blank'), opened.join(','));
     assert.ok(opened.includes('https://www.example.org/external'), opened.join(','));
-    assert.ok(!opened.some((line) => line.startsWith('tel:')), opened.join(','));
+    assert.ok(opened.includes('tel:+237677000000'), opened.join(','));
+    assert.ok(!opened.includes('tel:+'), opened.join(','));
     assert.ok(!opened.includes('https://www.example.org/scripted'), opened.join(','));
   } finally {
     const { code } = await window.close();
