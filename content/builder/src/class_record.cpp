@@ -1,5 +1,6 @@
 #include "class_record.hpp"
 
+#include "bank_checks.hpp"
 #include "class_source.hpp"
 #include "picture.hpp"
 #include "read_file.hpp"
@@ -52,6 +53,7 @@ public:
         ClassRecord out;
         out.key = account_.key;
         for (const auto& subject : account_.subjects) out.subject_names.push_back(subject["name"].get<std::string>());
+        check_banks(out);
         Json& record = out.record;
         record["_key"] = account_.key;
         record["user"] = account_.user;
@@ -108,6 +110,25 @@ private:
             }
             subject_files_.emplace(content->subject, std::move(*content));
         }
+    }
+
+    void check_banks(ClassRecord& out) {
+        for (const auto& name : out.subject_names) {
+            const auto file = subject_files_.find(name);
+            if (file == subject_files_.end()) continue;
+            const SubjectContent& content = file->second;
+            out.summaries.push_back(check_subject_bank(content, number_, faults_));
+            for (const auto& q : content.questions)
+                if (!q.generated)
+                    out.stems.push_back({stem_of(q.question, drawing(q.img)), number_, content.file, q.id, q.revision});
+        }
+    }
+
+    // The SVG text of a question's picture; empty for none.
+    std::string drawing(const Json& img) {
+        if (!img.is_string() || !context_.pictures.count(img.get<std::string>())) return {};
+        const std::string name = img.get<std::string>();
+        return read_file(dir_ / "pictures" / (name.substr(0, name.size() - 4) + ".svg")).value_or("");
     }
 
     // An exam's questions can only be checked when every subject file could be read.

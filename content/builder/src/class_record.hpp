@@ -1,6 +1,8 @@
 // One class folder (content/classN/) turned into its class record.
 #pragma once
 
+#include "bank_summary.hpp"
+#include "duplicate_stems.hpp"
 #include "reference_lists.hpp"
 
 #include <filesystem>
@@ -13,6 +15,8 @@ struct ClassRecord {
     std::string key;                         // "5"; the snapshot key is "f5"
     Json record;                             // _key, user, mates, assets_temp, assets_perm, imgs
     std::vector<std::string> subject_names;  // for checking the shared careers list
+    std::vector<StemUse> stems;              // written questions, for checking stems across classes
+    std::vector<SubjectSummary> summaries;   // one per subject file, in class.yaml order
 };
 
 // Reads and checks content_dir/classN. Faults go to `faults`; the record is only meaningful

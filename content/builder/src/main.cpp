@@ -3,6 +3,8 @@
 // as "file: record: field: problem" and writes nothing.
 #include "snapshot.hpp"
 
+#include <algorithm>
+
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -16,7 +18,11 @@ int build(const fs::path& content_dir, const fs::path& output) {
     const auto started = std::chrono::steady_clock::now();
 
     Faults faults;
-    const auto snapshot = build_snapshot(content_dir, faults);
+    std::vector<SubjectSummary> summary;
+    const auto snapshot = build_snapshot(content_dir, faults, &summary);
+    std::stable_sort(summary.begin(), summary.end(),
+                     [](const SubjectSummary& a, const SubjectSummary& b) { return a.class_number < b.class_number; });
+    std::cout << "content by class and subject:\n" << summary_table(summary);
     if (!snapshot) {
         for (const auto& fault : faults.all()) std::cerr << fault.line() << "\n";
         std::cerr << faults.size() << (faults.size() == 1 ? " fault" : " faults") << " in " << content_dir.string()

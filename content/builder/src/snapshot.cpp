@@ -18,9 +18,22 @@ void check_career_subjects(const ReferenceLists& lists, const std::vector<ClassR
     }
 }
 
+// Stems are compared across every class that could be read.
+void check_stems(std::vector<ClassRecord>& classes, Faults& faults) {
+    std::vector<StemUse> uses;
+    for (const auto& c : classes) uses.insert(uses.end(), c.stems.begin(), c.stems.end());
+    const auto reported = check_duplicate_stems(uses, faults);
+    for (auto& c : classes)
+        for (auto& s : c.summaries) {
+            const auto found = reported.find(s.file);
+            if (found != reported.end()) s.duplicate_stems = found->second;
+        }
+}
+
 }  // namespace
 
-std::optional<Snapshot> build_snapshot(const std::filesystem::path& content_dir, Faults& faults) {
+std::optional<Snapshot> build_snapshot(const std::filesystem::path& content_dir, Faults& faults,
+                                       std::vector<SubjectSummary>* summary) {
     const ReferenceLists lists = read_reference_lists(content_dir, faults);
     Snapshot snapshot;
     for (int number : snapshot_class_order)
@@ -28,6 +41,9 @@ std::optional<Snapshot> build_snapshot(const std::filesystem::path& content_dir,
             snapshot.classes.push_back(std::move(*record));
     if (snapshot.classes.size() == std::size(snapshot_class_order))
         check_career_subjects(lists, snapshot.classes, faults);
+    check_stems(snapshot.classes, faults);
+    if (summary)
+        for (const auto& c : snapshot.classes) summary->insert(summary->end(), c.summaries.begin(), c.summaries.end());
     if (!faults.empty()) return std::nullopt;
     return snapshot;
 }

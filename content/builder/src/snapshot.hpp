@@ -17,8 +17,10 @@ struct Snapshot {
 };
 
 // Reads and checks everything under `content_dir`. Gives nothing when any fault was found;
-// every fault found is in `faults`.
-std::optional<Snapshot> build_snapshot(const std::filesystem::path& content_dir, Faults& faults);
+// every fault found is in `faults`. `summary`, when given, receives each subject's figures in
+// snapshot order, faults or not.
+std::optional<Snapshot> build_snapshot(const std::filesystem::path& content_dir, Faults& faults,
+                                       std::vector<SubjectSummary>* summary = nullptr);
 
 // "const students = {", an empty line, one "fN: {...}," line per record, "}".
 std::string snapshot_script(const Snapshot& snapshot);

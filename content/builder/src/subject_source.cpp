@@ -95,6 +95,7 @@ private:
             fields.fault("mock_category", "the third character of \"" + q.mock_category.get<std::string>() +
                                               "\" must be the class key " + context_.key);
         q.lang = language(fields);
+        q.revision = fields.flag("revision");
         fields.finish();
         content_.questions.push_back(std::move(q));
     }
@@ -163,6 +164,7 @@ private:
             q.explanation = a.explanation;
             q.lang = lang_;
             q.img = nullptr;
+            q.generated = true;
             content_.questions.push_back(std::move(q));
         }
     }

@@ -29,6 +29,8 @@ struct Question {
     Json explanation;
     std::string lang;
     Json img;
+    bool generated = false;  // made by the builder from a generate block
+    bool revision = false;   // repeats an earlier class's question on purpose
 };
 
 struct SubjectContent {

@@ -175,6 +175,14 @@ Json Fields::optional_text(const std::string& key, Json fallback) {
     return fallback;
 }
 
+bool Fields::flag(const std::string& key) {
+    const YAML::Node value = node(key);
+    if (!value.IsDefined()) return false;
+    if (describe(value) == "a boolean") return value.as<bool>();
+    fault(key, "expected true or false, found " + describe(value));
+    return false;
+}
+
 std::optional<long long> Fields::integer(const std::string& key) {
     const YAML::Node value = node(key);
     if (!value.IsDefined()) {

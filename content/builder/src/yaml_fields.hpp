@@ -61,6 +61,8 @@ public:
     Json optional_text(const std::string& key, Json fallback = nullptr);
     // A plain whole number.
     std::optional<long long> integer(const std::string& key);
+    // An optional true or false; absent reads as false.
+    bool flag(const std::string& key);
     // The items of a list; an absent optional list or a null value reads as empty.
     std::vector<YAML::Node> list(const std::string& key, Presence presence);
     // A list whose items are all text.

@@ -33,6 +33,10 @@ protected:
     static void SetUpTestSuite() {
         ContentTree tree;
         tree.write("class1/pictures/1002.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>");
+        // Classes 1 and 2 may ask with two choices and no explanation.
+        tree.replace("class1/subjects/mathematics.yaml",
+                     "answers: {a: \"3\", b: \"4\", c: \"5\", d: \"6\"}\n    explanation: \"Tri means three.\"",
+                     "answers: {a: \"3\", b: \"4\"}");
         Faults faults;
         auto snapshot = build_snapshot(tree.root(), faults);
         ASSERT_TRUE(snapshot.has_value()) << (faults.empty() ? "" : faults.all().front().line());
@@ -147,10 +151,11 @@ TEST_F(BuiltSnapshot, TextsStayTextsAndJsonFieldsAreJsonText) {
     EXPECT_EQ(q["class"], "[\"5\"]");
     EXPECT_EQ(q["_class"], "5");
     EXPECT_EQ(q["subject"], Json::parse(R"(["51","Mathematics"])"));
-    EXPECT_EQ(q["answers"]["d"], nullptr);
+    EXPECT_EQ(q["answers"]["d"], "2/4");
     EXPECT_EQ(q["img"], "5001.jpg");
     EXPECT_EQ(q["lang"], "en-US");
-    const Json& two_choice = r["assets_temp"]["mcqs"]["Mathematics"][1];
+    const Json one = record(1);
+    const Json& two_choice = one["assets_temp"]["mcqs"]["Mathematics"][1];
     EXPECT_EQ(two_choice["answers"], Json::parse(R"({"a":"3","b":"4","c":null,"d":null})"));
     EXPECT_EQ(two_choice["category"], nullptr);
     EXPECT_EQ(two_choice["explanation"], nullptr);
@@ -165,27 +170,26 @@ TEST_F(BuiltSnapshot, TopicIdsFollowFirstAppearance) {
     EXPECT_EQ(bank[0]["topic_arr"], Json::parse(R"([{"id":"1","name":"Fractions: Adding fractions"}])"));
     EXPECT_EQ(bank[1]["topic"], "2, 1");
     EXPECT_EQ(bank[1]["topic_arr"][0], (Json{{"id", "2"}, {"name", "Shapes"}}));
-    EXPECT_EQ(bank[2]["topic_arr"], Json::parse(R"([{"id":"3","name":"Numbers: Adding within 20"}])"));
+    EXPECT_EQ(bank[2]["topic_arr"], Json::parse(R"([{"id":"2","name":"Shapes"}])"));
+    EXPECT_EQ(bank[3]["topic_arr"], Json::parse(R"([{"id":"3","name":"Numbers: Adding within 20"}])"));
 }
 
 TEST_F(BuiltSnapshot, GeneratedQuestionsFollowTheWrittenOnes) {
     const Json r = record(3);
     const Json& bank = r["assets_temp"]["mcqs"]["Mathematics"];
-    ASSERT_EQ(bank.size(), 6u);
-    for (int i = 0; i < 4; ++i) {
-        const Json& q = bank[2 + i];
-        EXPECT_EQ(q["question_id"], std::to_string(31201 + i));
-        EXPECT_EQ(q["lang"], "en-US");
-        int a = 0, b = 0;
-        const std::string text = q["question"];
-        ASSERT_TRUE(std::sscanf(text.c_str(), "What is %d + %d?", &a, &b) == 2 ||
-                    std::sscanf(text.c_str(), "%d + %d = ?", &a, &b) == 2 ||
-                    std::sscanf(text.c_str(), "Add %d and %d.", &a, &b) == 2 ||
-                    std::sscanf(text.c_str(), "What is the sum of %d and %d?", &a, &b) == 2)
-            << text;
-        EXPECT_EQ(q["answers"]["a"], std::to_string(a + b)) << text;
-        for (const char* wrong : {"b", "c", "d"}) EXPECT_TRUE(q["answers"][wrong].is_string());
-    }
+    ASSERT_EQ(bank.size(), 4u);
+    const Json& q = bank[3];
+    EXPECT_EQ(q["question_id"], "31201");
+    EXPECT_EQ(q["lang"], "en-US");
+    int a = 0, b = 0;
+    const std::string text = q["question"];
+    ASSERT_TRUE(std::sscanf(text.c_str(), "What is %d + %d?", &a, &b) == 2 ||
+                std::sscanf(text.c_str(), "%d + %d = ?", &a, &b) == 2 ||
+                std::sscanf(text.c_str(), "Add %d and %d.", &a, &b) == 2 ||
+                std::sscanf(text.c_str(), "What is the sum of %d and %d?", &a, &b) == 2)
+        << text;
+    EXPECT_EQ(q["answers"]["a"], std::to_string(a + b)) << text;
+    for (const char* wrong : {"b", "c", "d"}) EXPECT_TRUE(q["answers"][wrong].is_string());
 }
 
 TEST_F(BuiltSnapshot, CollectionsHoldOnlyTheSubjectsThatHaveThem) {

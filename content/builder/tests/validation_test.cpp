@@ -30,15 +30,15 @@ struct AuthorMistake {
 const AuthorMistake mistakes[] = {
     {"duplicate question id", "class1/subjects/mathematics.yaml", "id: \"11002\"", "id: \"11001\"",
      "class1/subjects/mathematics.yaml: question 11001: id: question id 11001 is used twice in Mathematics"},
-    {"missing right answer", "class1/subjects/mathematics.yaml", "answers: {a: \"3\", b: \"4\"}", "answers: {b: \"4\"}",
-     "class1/subjects/mathematics.yaml: question 11002: answers.a: missing"},
-    {"missing second answer", "class1/subjects/mathematics.yaml", "answers: {a: \"3\", b: \"4\"}",
+    {"missing right answer", "class1/subjects/mathematics.yaml", "answers: {a: \"3\", b: \"4\", c: \"5\", d: \"6\"}",
+     "answers: {b: \"4\"}", "class1/subjects/mathematics.yaml: question 11002: answers.a: missing"},
+    {"missing second answer", "class1/subjects/mathematics.yaml", "answers: {a: \"3\", b: \"4\", c: \"5\", d: \"6\"}",
      "answers: {a: \"3\", b: null}", "class1/subjects/mathematics.yaml: question 11002: answers.b: missing"},
-    {"answer list with a gap", "class1/subjects/mathematics.yaml", "answers: {a: \"3\", b: \"4\"}",
+    {"answer list with a gap", "class1/subjects/mathematics.yaml", "answers: {a: \"3\", b: \"4\", c: \"5\", d: \"6\"}",
      "answers: {a: \"3\", b: \"4\", c: null, d: \"5\"}",
      "class1/subjects/mathematics.yaml: question 11002: answers.d: d is given but c is empty"},
-    {"wrong answer equal to the right one", "class1/subjects/mathematics.yaml", "answers: {a: \"3\", b: \"4\"}",
-     "answers: {a: \"3\", b: \"3\"}",
+    {"wrong answer equal to the right one", "class1/subjects/mathematics.yaml",
+     "answers: {a: \"3\", b: \"4\", c: \"5\", d: \"6\"}", "answers: {a: \"3\", b: \"3\"}",
      "class1/subjects/mathematics.yaml: question 11002: answers.b: the same as the right answer a"},
     {"picture that does not exist", "class1/subjects/mathematics.yaml", "img: \"1001.jpg\"\n    category",
      "img: \"1009.jpg\"\n    category",
@@ -63,11 +63,11 @@ const AuthorMistake mistakes[] = {
      "class1/subjects/mathematics.yaml: question 11002: topics[1]: empty topic name"},
     {"empty note topic", "class1/subjects/mathematics.yaml", "topic: \"Shapes\"", "topic: \"\"",
      "class1/subjects/mathematics.yaml: note 2: topic: empty topic name"},
-    {"number where text is required", "class1/subjects/mathematics.yaml", "answers: {a: \"3\", b: \"4\"}",
-     "answers: {a: 3, b: \"4\"}",
+    {"number where text is required", "class1/subjects/mathematics.yaml",
+     "answers: {a: \"3\", b: \"4\", c: \"5\", d: \"6\"}", "answers: {a: 3, b: \"4\"}",
      "class1/subjects/mathematics.yaml: question 11002: answers.a: expected text, found a number (quote it)"},
-    {"list where a mapping is required", "class1/subjects/mathematics.yaml", "answers: {a: \"3\", b: \"4\"}",
-     "answers: [\"3\", \"4\"]",
+    {"list where a mapping is required", "class1/subjects/mathematics.yaml",
+     "answers: {a: \"3\", b: \"4\", c: \"5\", d: \"6\"}", "answers: [\"3\", \"4\"]",
      "class1/subjects/mathematics.yaml: question 11002: answers: expected a mapping (key: value lines), found a list"},
     {"mapping where a list is required", "class1/class.yaml", "school_exams: []", "school_exams: {}",
      "class1/class.yaml: user: school_exams: expected a list, found a mapping"},
@@ -93,15 +93,15 @@ const AuthorMistake mistakes[] = {
      "category: \"Past Paper 2025\"\n    category: \"Past Paper 2024\"",
      "class1/subjects/mathematics.yaml: question 11001: category: written twice"},
     {"generated ids clash with written ones", "class1/subjects/mathematics.yaml", "first_id: \"11201\"",
-     "first_id: \"11000\"",
+     "first_id: \"11001\"",
      "class1/subjects/mathematics.yaml: generate Numbers: Adding within 20: first_id: makes question id 11001, which "
      "is already used in Mathematics"},
     {"generated ids clash between blocks", "class1/subjects/mathematics.yaml", "generate:\n",
      "generate:\n  - {topic: \"Numbers: Taking away\", kind: subtract, count: 2, first: [5, 9], second: [1, 4], "
-     "first_id: \"11203\"}\n",
-     "class1/subjects/mathematics.yaml: generate Numbers: Adding within 20: first_id: makes question id 11203, which "
+     "first_id: \"11200\"}\n",
+     "class1/subjects/mathematics.yaml: generate Numbers: Adding within 20: first_id: makes question id 11201, which "
      "is already used in Mathematics"},
-    {"generate block asking for more than its ranges give", "class1/subjects/mathematics.yaml", "count: 4",
+    {"generate block asking for more than its ranges give", "class1/subjects/mathematics.yaml", "count: 1",
      "count: 400",
      "class1/subjects/mathematics.yaml: generate Numbers: Adding within 20: count: these ranges give only 100 "
      "different questions, fewer than count"},
@@ -110,7 +110,7 @@ const AuthorMistake mistakes[] = {
      "subtract, multiply, divide"},
     {"language tag typo", "class1/subjects/mathematics.yaml", "lang: \"en-US\"", "lang: \"en_US\"",
      "class1/subjects/mathematics.yaml: subject file: lang: \"en_US\" is not a language tag like en-US"},
-    {"YAML syntax error", "class1/subjects/mathematics.yaml", "question: \"How many sides has a triangle?\"",
+    {"YAML syntax error", "class1/subjects/mathematics.yaml", "question: \"How many sides has a triangle?",
      "question: \"How many sides\" has a triangle?",
      "class1/subjects/mathematics.yaml: line 14: column 32: YAML syntax error: "},
     {"class key that is not the folder's", "class1/class.yaml", "key: \"1\"", "key: \"2\"",
@@ -134,6 +134,36 @@ const AuthorMistake mistakes[] = {
     {"profession institution without a town", "common/professions.yaml", "      town: \"Buea\"\n", "",
      "common/professions.yaml: profession Nurse: institutions[1].town: missing"},
     {"empty tip", "common/tips.yaml", "Rest before a test.", "", "common/tips.yaml: tip #2: content: empty"},
+    {"three choices in class 3", "class3/subjects/mathematics.yaml", "c: \"5\", d: \"6\"}", "c: \"5\"}",
+     "class3/subjects/mathematics.yaml: question 31002: answers.d: missing: classes 3 to 6 give four choices, a to d"},
+    {"class 4 question without an explanation", "class4/subjects/mathematics.yaml",
+     "    explanation: \"Tri means three.\"\n", "",
+     "class4/subjects/mathematics.yaml: question 41002: explanation: missing: every written question of classes 3 "
+     "to 6 explains its answer"},
+    {"lesson without a note", "class2/subjects/mathematics.yaml", "topic: \"Adding within 20\"",
+     "topic: \"Adding to 20\"",
+     "class2/subjects/mathematics.yaml: lesson Adding within 20: notes: no note has the topic \"Adding within 20\""},
+    {"the same question in a later class", "class4/subjects/mathematics.yaml", "square? (class 4)", "square? (class 3)",
+     "class4/subjects/mathematics.yaml: question 41003: question: the same question as "
+     "class3/subjects/mathematics.yaml question 31003"},
+    {"the same question twice in a subject, case and markup aside", "class5/subjects/mathematics.yaml",
+     "How many corners has a square? (class 5)", "<b>how many SIDES</b>  has a triangle? (class 5)",
+     "class5/subjects/mathematics.yaml: question 51003: question: the same question as question 51002 of this file"},
+    {"a bare calculation with a wrong key", "class1/subjects/mathematics.yaml",
+     "How many corners has a square? (class 1)\"\n    answers: {a: \"4\"",
+     "What is 3 000 + 250?\"\n    answers: {a: \"3 350\"",
+     "class1/subjects/mathematics.yaml: question 11003: answers.a: 3 000 + 250 is 3250, not 3 350"},
+    {"the result standing as a wrong choice", "class1/subjects/mathematics.yaml",
+     "How many corners has a square? (class 1)\"\n    answers: {a: \"4\", b: \"3\"",
+     "Work out 6 \u00d7 7 \u2212 2.\"\n    answers: {a: \"39\", b: \"40\"",
+     "class1/subjects/mathematics.yaml: question 11003: answers.b: 40 is the answer to 6 \u00d7 7 \u2212 2 but "
+     "stands as a wrong choice"},
+    {"more than a quarter of the bank generated", "class1/subjects/mathematics.yaml", "count: 1", "count: 2",
+     "class1/subjects/mathematics.yaml: generate: count: 2 of the 5 questions are generated; at most a quarter of a "
+     "bank may be"},
+    {"revision that is not true or false", "class1/subjects/mathematics.yaml", "explanation: \"Tri means three.\"",
+     "explanation: \"Tri means three.\"\n    revision: \"yes\"",
+     "class1/subjects/mathematics.yaml: question 11002: revision: expected true or false, found text"},
 };
 
 class AuthorMistakes : public ::testing::TestWithParam<AuthorMistake> {};
@@ -172,7 +202,8 @@ TEST(Validation, TheUntouchedFixtureHasNoFault) {
 
 TEST(Validation, EveryFaultOfEveryFileIsCollectedBeforeStopping) {
     ContentTree tree;
-    tree.replace("class1/subjects/mathematics.yaml", "answers: {a: \"3\", b: \"4\"}", "answers: {b: \"4\"}");
+    tree.replace("class1/subjects/mathematics.yaml", "answers: {a: \"3\", b: \"4\", c: \"5\", d: \"6\"}",
+                 "answers: {b: \"4\"}");
     tree.replace("class4/subjects/mathematics.yaml", "link: \"abcdefghijk\"", "link: \"abc\"");
     tree.replace("class6/class.yaml", "currency:", "curency:");
     tree.write("class3/dictionary.yaml", "- word: \"x\"\n  meaning: \"y\" z\n");
@@ -199,11 +230,16 @@ TEST(BuilderProgram, StopsWithoutWritingOnAFault) {
     tree.replace("class2/subjects/mathematics.yaml", "id: \"21002\"", "id: \"21001\"");
     const auto out = tree.root() / "out" / "db.js";
     const auto errors = tree.root() / "errors.txt";
+    const auto report = tree.root() / "report.txt";
     const std::string command = std::string("'") + ZELU_CONTENT_BUILDER + "' '" + tree.root().string() + "' '" +
-                                out.string() + "' 2>'" + errors.string() + "' >/dev/null";
+                                out.string() + "' 2>'" + errors.string() + "' >'" + report.string() + "'";
     const int status = std::system(command.c_str());
     EXPECT_NE(status, 0);
     EXPECT_FALSE(std::filesystem::exists(out));
+    // The summary still shows where each class stands.
+    EXPECT_NE(tree.read("report.txt").find("\n  2     Mathematics                4         1       3     3"),
+              std::string::npos)
+        << tree.read("report.txt");
     EXPECT_NE(tree.read("errors.txt")
                   .find("class2/subjects/mathematics.yaml: question 21001: id: question id 21001 "
                         "is used twice in Mathematics\n"),

@@ -1,0 +1,24 @@
+// What each subject's bank holds, printed at every build so authors see where a class stands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zelu::content {
+
+struct SubjectSummary {
+    int class_number = 0;
+    std::string subject;
+    std::string file;           // as faults name it, e.g. "class3/subjects/science.yaml"
+    std::size_t questions = 0;  // written and generated
+    std::size_t generated = 0;
+    std::size_t lessons = 0;
+    std::size_t notes = 0;
+    std::size_t lessons_without_note = 0;
+    std::size_t duplicate_stems = 0;
+};
+
+// One line per class and subject under a heading, in the order given.
+std::string summary_table(const std::vector<SubjectSummary>& summaries);
+
+}  // namespace zelu::content
