@@ -84,7 +84,8 @@ std::string explanation_of(Operation op, long long a, long long b, long long r) 
     switch (op) {
     case Operation::add: return x + " + " + y + " = " + z + ".";
     case Operation::subtract: return x + " - " + y + " = " + z + ", because " + z + " + " + y + " = " + x + ".";
-    case Operation::multiply: return x + " × " + y + " = " + z + ": " + y + " groups of " + x + ".";
+    // The way the dictionaries and notes read it: 3 × 4 is 3 groups of 4, 4 + 4 + 4.
+    case Operation::multiply: return x + " × " + y + " = " + z + ": " + x + " groups of " + y + ".";
     case Operation::divide: return x + " ÷ " + y + " = " + z + ", because " + z + " × " + y + " = " + x + ".";
     }
     return {};

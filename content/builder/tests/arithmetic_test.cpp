@@ -93,6 +93,11 @@ TEST_P(Generated, AnswersAreRightAndWrongAnswersDistinctAndPlausible) {
         EXPECT_NE(shown.find(std::to_string(q.second)), std::string::npos) << shown;
         EXPECT_NE(q.explanation.find(std::string(" = ") + std::to_string(q.answer)), std::string::npos)
             << q.explanation;
+        if (c.operation == Operation::multiply) {  // as the dictionaries say: 3 × 4 is 3 groups of 4
+            EXPECT_NE(q.explanation.find(std::to_string(q.first) + " groups of " + std::to_string(q.second)),
+                      std::string::npos)
+                << q.explanation;
+        }
         std::set<long long> choices{q.answer};
         for (long long wrong : q.wrong_answers) {
             EXPECT_TRUE(choices.insert(wrong).second) << shown << ": " << wrong << " repeats a choice";
