@@ -86,10 +86,10 @@ function _store_copy(value) {
   if (Array.isArray(value)) return value.map(_store_copy);
   var prototype = Object.getPrototypeOf(value);
   if (prototype !== Object.prototype && prototype !== null) return structuredClone(value);
+  // A plain loop: a class list holds tens of thousands of objects, and reads of it are copied.
   var copy = {};
-  Object.keys(value).forEach(function (name) {
-    copy[name] = _store_copy(value[name]);
-  });
+  var names = Object.keys(value);
+  for (var i = 0; i < names.length; i += 1) copy[names[i]] = _store_copy(value[names[i]]);
   return copy;
 }
 
