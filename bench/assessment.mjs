@@ -145,7 +145,7 @@ async function scenario(browser, server, label) {
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  await scenario(browser, server, 'active record');
+  await scenario(browser, server, 'the program\'s own snapshot');
 } finally {
   await browser.close();
   await server.stop();

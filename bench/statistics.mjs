@@ -66,7 +66,7 @@ try {
   await context.close();
   if (errors.length) console.log(`  page errors: ${errors.join(' | ')}`);
   const read = median(floor);
-  console.log(`shipped snapshot: active record ${(size / 1e6).toFixed(2)} MB, 1,000 records over ${bars} subjects, ${repetitions} runs (medians; min-max)`);
+  console.log(`active record ${(size / 1e6).toFixed(2)} MB, 1,000 records over ${bars} subjects, ${repetitions} runs (medians; min-max)`);
   console.log(`  floor, one read of the active record:    ${ms(read)}`);
   console.log(`  statistics view, chart and first page:   ${ms(median(opens))} (${ms(Math.min(...opens))}-${ms(Math.max(...opens))}), ${(median(opens) / read).toFixed(2)}x the floor; goal < 400 ms`);
 } finally {
