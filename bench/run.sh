@@ -4,6 +4,8 @@
 #   bench/run.sh --full [runs]   also with a full-size (26.5 MB) synthetic snapshot
 #                                (bench/make-snapshot.mjs), built into a second program under
 #                                build-full/; never shipped
+# Where the time goes (not run here): bench/trace/cold-start.mjs and bench/trace/view.mjs record
+# Chromium's performance trace of a cold start or a view opening and print it by kind of work.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 full=no
