@@ -2,7 +2,7 @@
 // served program: from a click on the mock mode row (a 50-question test) until "Mark Now" is
 // on screen, and from a click on "Mark Now" until the verdict popup opens, with the program's
 // own snapshot (bench/run.sh runs it on the shipped and on the full-size program); the floor,
-// measured in the same run, is one read of the active record from the store. Timers the views set on purpose (the
+// measured in the same run, is one read of the whole active record from the storage. Timers the views set on purpose (the
 // loader's and dialogs' closing delays) are not on either path.
 // Also timed: the results view opening on a score list of 1,000 records, from the navigation
 // until its first page is drawn and until every row is (its loader's closing delay is not
@@ -145,7 +145,7 @@ async function scenario(browser, server, label) {
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  await scenario(browser, server, 'active record');
+  await scenario(browser, server, 'the program\'s own snapshot');
 } finally {
   await browser.close();
   await server.stop();

@@ -4,6 +4,8 @@
 #   bench/run.sh --full [runs]   also with a full-size (26.5 MB) synthetic snapshot
 #                                (bench/make-snapshot.mjs), built into a second program under
 #                                build-full/; never shipped
+# Where the time goes (not run here): bench/trace/cold-start.mjs and bench/trace/view.mjs record
+# Chromium's performance trace of a cold start or a view opening and print it by kind of work.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 full=no
@@ -26,9 +28,10 @@ run_all "shipped snapshot" build
 if [ "$full" = yes ]; then
   mkdir -p build-full
   snapshot=build-full/full-db.js
-  # Making the pictures takes a few minutes: only when the shipped snapshot or the generator changed.
+  # Making the pictures takes a few minutes: only when the shipped snapshot or the generator (the
+  # script and its picture encoder) changed.
   if [ ! -f "$snapshot" ] || [ build/generated/assets/js/db.js -nt "$snapshot" ] ||
-     [ -n "$(find bench/make-snapshot.mjs bench/lib -newer "$snapshot")" ]; then
+     [ -n "$(find bench/make-snapshot.mjs bench/lib/jpeg.mjs -newer "$snapshot")" ]; then
     node bench/make-snapshot.mjs build/generated/assets/js/db.js "$snapshot" 26.5
   fi
   cmake -S . -B build-full -DCMAKE_BUILD_TYPE=Release -DZELU_SNAPSHOT="$PWD/$snapshot" >/dev/null

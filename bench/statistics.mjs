@@ -2,35 +2,14 @@
 // Chromium against the served program: from the navigation until the bar chart is drawn and
 // the marksheet's first page of 10 rows is shown, in the frame that shows them. The view's
 // fixed timers (the loader's one-second close, the chart's animation) are not on this path.
-// The floor, measured in the same run, is one read of the active record from the store.
+// The floor, measured in the same run, is one read of the whole active record from the storage.
 // Usage: node bench/statistics.mjs [repetitions]   (ZELU_BINARY picks another program)
 import { launchBrowser, openApp, settled, startServer } from '../tests/e2e/harness.mjs';
+import { AFTER_FRAME, median, ms, quiet, recordRead } from './lib/page.mjs';
 
 const repetitions = Number(process.argv[2] || 7);
 const SUBJECTS = ['Mathematics', 'English', 'French', 'Science', 'Social Studies', 'Health Education',
   'Computer Studies', 'Arts', 'Music', 'Sports', 'History', 'Geography'];
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const ms = (value) => `${value.toFixed(1)} ms`;
-
-// In the page: runs `then` once the next frame, with everything changed so far, is drawn.
-const AFTER_FRAME = 'window.afterFrame = (then) => requestAnimationFrame(() => requestAnimationFrame(then));';
-
-// Waits until every store operation issued so far has completed and no loader or dialog shows.
-async function quiet(page) {
-  await page.evaluate(() => getItem('bench-settle'));
-  await page.waitForFunction(() => !document.documentElement.classList.contains('with-modal-preloader') &&
-    document.querySelectorAll('.dialog.modal-in').length === 0);
-}
-
-async function recordRead(page) {
-  return page.evaluate(async () => {
-    await getItem('bench-settle');
-    const start = performance.now();
-    await getItem('userData');
-    return performance.now() - start;
-  });
-}
 
 async function fillScoreList(page) {
   await page.evaluate(async (subjects) => {
@@ -87,7 +66,7 @@ try {
   await context.close();
   if (errors.length) console.log(`  page errors: ${errors.join(' | ')}`);
   const read = median(floor);
-  console.log(`shipped snapshot: active record ${(size / 1e6).toFixed(2)} MB, 1,000 records over ${bars} subjects, ${repetitions} runs (medians; min-max)`);
+  console.log(`active record ${(size / 1e6).toFixed(2)} MB, 1,000 records over ${bars} subjects, ${repetitions} runs (medians; min-max)`);
   console.log(`  floor, one read of the active record:    ${ms(read)}`);
   console.log(`  statistics view, chart and first page:   ${ms(median(opens))} (${ms(Math.min(...opens))}-${ms(Math.max(...opens))}), ${(median(opens) / read).toFixed(2)}x the floor; goal < 400 ms`);
 } finally {

@@ -1,5 +1,5 @@
 // What the view benchmarks share: figures, the page's quiet moments, the 5 MB active record
-// and the floor every figure is set against (one read of the active record from the store).
+// and the floor every figure is set against (one read of the whole active record from the storage).
 
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 export const ms = (value) => `${value.toFixed(1)} ms`;
@@ -30,12 +30,14 @@ export async function growActiveRecord(page, bytes) {
   }, bytes);
 }
 
-// One read of the active record, timed in the page once the store has nothing else to do.
+// One read of the whole active record from the storage, timed in the page once the store has
+// nothing else to do. Straight from localForage: the store answers reads of the record that
+// start-up wrote from memory.
 export async function recordRead(page) {
   return page.evaluate(async () => {
     await getItem('bench-settle');
     const start = performance.now();
-    await getItem('userData');
+    await localforage.getItem('userData');
     return performance.now() - start;
   });
 }

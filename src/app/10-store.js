@@ -3,7 +3,9 @@
 // every operation before it, and a read for every write before it, so a read issued right after
 // an unawaited write sees it. Reads with no write between them go to the storage together (each
 // one still settles after the one issued before it): a start-up or a view that reads a large
-// record several times waits for the storage once, not once per read.
+// record several times waits for the storage once, not once per read. The values written with
+// `_store_put` (the snapshot's records and the class list) are also kept in memory until their
+// key is written again, and reads of them are answered from there.
 
 var _store_tail = Promise.resolve();
 var _store_writes = Promise.resolve();
@@ -29,6 +31,18 @@ function _store_failed(what, key, error) {
   return undefined;
 }
 
+// What `_store_put` stored, by key, as long as nothing else has written the key: reading a
+// class record back from the storage decodes megabytes, and start-up and every view read the
+// active record again and again. The storage stays the truth: an entry is set only once its
+// write has succeeded and is dropped when another write of its key runs, and after any failure
+// of the storage nothing is answered from memory any more.
+var _store_kept = new Map();
+
+function _store_forget_all(error) {
+  _store_kept.clear();
+  throw error;
+}
+
 // A number that changes every time `key` is written in this run: lets readers keep what they
 // derived from a large value until the value changes.
 function _store_generation(key) {
@@ -48,7 +62,8 @@ function getItem(key) {
   var entry = {
     key: key,
     value: _store_queue(function () {
-      return localforage.getItem(key);
+      if (_store_kept.has(key)) return _store_copy(_store_kept.get(key));
+      return localforage.getItem(key).catch(_store_forget_all);
     }).catch(function (error) {
       return _store_failed('read', key, error);
     }),
@@ -71,24 +86,34 @@ function _store_copy(value) {
   if (Array.isArray(value)) return value.map(_store_copy);
   var prototype = Object.getPrototypeOf(value);
   if (prototype !== Object.prototype && prototype !== null) return structuredClone(value);
+  // A plain loop: a class list holds tens of thousands of objects, and reads of it are copied.
   var copy = {};
-  Object.keys(value).forEach(function (name) {
-    copy[name] = _store_copy(value[name]);
-  });
+  var names = Object.keys(value);
+  for (var i = 0; i < names.length; i += 1) copy[names[i]] = _store_copy(value[names[i]]);
   return copy;
 }
 
-// Queues the write of `value` itself, not of a copy: for values that nobody changes after
-// the call (the snapshot, a list built only to be stored). Resolves like setItem.
-function _store_put(key, value) {
+// Queues the write of `value`; with `keep`, `value` itself is kept for later reads.
+function _store_write(key, value, keep) {
   _store_generations[key] = _store_generation(key) + 1;
   // A read issued after this write must see it.
   _store_last_read = null;
   return _store_queue(function () {
-    return localforage.setItem(key, value);
+    _store_kept.delete(key);
+    return localforage.setItem(key, value).then(function (stored) {
+      if (keep) _store_kept.set(key, value);
+      return stored;
+    }, _store_forget_all);
   }, true).catch(function (error) {
     return _store_failed('write', key, error);
   });
+}
+
+// Queues the write of `value` itself, not of a copy, and keeps it for later reads: for values
+// that nobody changes after the call (the snapshot, a list built only to be stored). Resolves
+// like setItem.
+function _store_put(key, value) {
+  return _store_write(key, value, true);
 }
 
 function setItem(key, value, merge) {
@@ -99,7 +124,7 @@ function setItem(key, value, merge) {
   } catch (error) {
     return Promise.resolve(_store_failed('copy', key, error));
   }
-  var stored = _store_put(key, copy);
+  var stored = _store_write(key, copy, false);
   if (merge !== 'users') return stored;
   return stored.then(function (value) {
     if (value === undefined) return value;
@@ -124,8 +149,9 @@ function updateItem(key, change) {
       var next = change(value);
       if (next === undefined) return value;
       _store_generations[key] = _store_generation(key) + 1;
+      _store_kept.delete(key);
       return localforage.setItem(key, _store_copy(next));
-    });
+    }).catch(_store_forget_all);
   }, true).catch(function (error) {
     return _store_failed('update', key, error);
   });

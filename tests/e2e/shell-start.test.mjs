@@ -28,12 +28,10 @@ test('start-up loads the snapshot, then reads and fills in order, and saves the 
   await page.waitForFunction(() => window.storeLog.filter((entry) => entry === 'set users').length === 2);
   assert.deepEqual(await page.evaluate(() => window.storeLog), [
     'set users', 'set userData', // the snapshot, not waited for
-    'get userData', // lines the rest up behind the two writes
-    // Reads of the record issued together share one read of the storage.
-    'get userData', // status check, home labels, the record for the rest of start-up
-    'get userData', // contacts menu, adverts, navbar label
+    // The record and the class list are read from memory from here on: the line-up read, the
+    // status check, home labels, contacts menu, adverts, navbar label and the saved copy.
     'get school', // navbar label
-    'get userData', 'get users', 'get career_pledge_5', 'get uscore_status_5', 'set users', // saved copy
+    'get career_pledge_5', 'get uscore_status_5', 'set users', // saved copy
   ]);
   assert.equal(await page.evaluate(() => window.soundsPlayed), 1);
 

@@ -1,9 +1,10 @@
 // Reads of one key issued together share one read of the storage, each reader getting its own
-// copy; a write issued between two reads keeps them apart, so the second sees the write.
+// copy; a write issued between two reads keeps them apart, so the second sees the write. The
+// records start-up stores are read from memory until their key is written again.
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { openApp, useProgram } from './harness.mjs';
-import { watchStore } from './shell-fixtures.mjs';
+import { startUpDone, watchStore } from './shell-fixtures.mjs';
 
 const program = useProgram(test);
 
@@ -37,6 +38,43 @@ test('reads of a key issued together read the storage once and hand out separate
   assert.deepEqual(outcome.apartLog, ['get shared', 'set shared', 'get shared', 'get shared']);
   assert.deepEqual(outcome.apart, [{ list: [1, 2], text: 'a' }, { list: [3], text: 'b' }]);
   assert.deepEqual(outcome.later, { list: [3], text: 'b' });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the records start-up stored are read from memory, each reader with its own copy, until written again', async () => {
+  const { page, context, errors } = await openApp(program.browser, program.server, { beforeLoad: watchStore });
+  await startUpDone(page);
+  const outcome = await page.evaluate(async () => {
+    const same = (value, record) => JSON.stringify(value) === JSON.stringify(record);
+    storeLog.length = 0;
+    // The first reader spoils its copy at once.
+    const first = await userData();
+    first.user.name = 'changed';
+    first.imgs.length = 0;
+    const [second, users] = await Promise.all([userData(), getItem('users')]);
+    const fromMemory = storeLog.slice();
+    // A class switch: the next reads see the new record, from the storage.
+    storeLog.length = 0;
+    setItem('userData', students.f2);
+    const switched = await userData();
+    const afterSwitch = storeLog.slice();
+    const picture = await get_img(students.f2.imgs[0].name);
+    return {
+      fromMemory,
+      second: same(second, students.f5),
+      users: users.map((entry) => entry._key),
+      afterSwitch,
+      switched: same(switched, students.f2),
+      picture: picture === students.f2.imgs[0].file,
+    };
+  });
+  assert.deepEqual(outcome.fromMemory, []);
+  assert.equal(outcome.second, true);
+  assert.deepEqual(outcome.users, ['1', '2', '4', '3', '6', '5']);
+  assert.deepEqual(outcome.afterSwitch, ['set userData', 'get userData']);
+  assert.equal(outcome.switched, true);
+  assert.equal(outcome.picture, true);
   assert.deepEqual(errors, []);
   await context.close();
 });
