@@ -6,7 +6,7 @@
 // empty cache) per run; home ready is the moment the loader has gone after start-up, the home
 // labels are translated and `userData` is stored - whichever comes last. Start-up holds the
 // loader for a fixed half second after its reads, so the script also reports "home filled":
-// labels set, `userData` stored and start-up's last write (the saved copy) done.
+// labels set, `userData` stored and the class list (with the active record's saved copy) written.
 // Floor: a page on a loopback server of this script that loads the same db.js and localforage
 // bytes (fetched from the program) and writes the same two values with localForage.
 // Both are timed from navigation start by the page's own clock. The program's runs also
@@ -68,7 +68,7 @@ function watchHomeReady() {
     }
     const games = document.querySelector('.home-games');
     if (games && games.textContent !== 'MATHS TEASER') seen.labels = true;
-    if (!window.benchFilled && seen.labels && seen.stored && seen.classLists === 2) window.benchFilled = performance.now();
+    if (!window.benchFilled && seen.labels && seen.stored && seen.classLists === 1) window.benchFilled = performance.now();
     if (!window.benchReady && seen.loaderGone && seen.labels && seen.stored) window.benchReady = performance.now();
   };
   new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });

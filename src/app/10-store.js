@@ -62,8 +62,7 @@ function getItem(key) {
   var entry = {
     key: key,
     value: _store_queue(function () {
-      if (_store_kept.has(key)) return _store_copy(_store_kept.get(key));
-      return localforage.getItem(key).catch(_store_forget_all);
+      return _store_read_now(key).catch(_store_forget_all);
     }).catch(function (error) {
       return _store_failed('read', key, error);
     }),
@@ -76,6 +75,13 @@ function getItem(key) {
   return entry.value.then(function (value) {
     return value;
   });
+}
+
+// The value of `key` when an operation's turn in the queue has come: a copy of the kept value,
+// or the storage's.
+function _store_read_now(key) {
+  if (_store_kept.has(key)) return Promise.resolve(_store_copy(_store_kept.get(key)));
+  return localforage.getItem(key);
 }
 
 // A copy of a stored value as it is now. Objects and lists are copied; texts and other plain
@@ -93,17 +99,20 @@ function _store_copy(value) {
   return copy;
 }
 
-// Queues the write of `value`; with `keep`, `value` itself is kept for later reads.
-function _store_write(key, value, keep) {
+// Queues the write of the value `value_when_due()` gives (or promises) when the write's turn
+// comes; with `keep`, that value itself is kept for later reads.
+function _store_write(key, value_when_due, keep) {
   _store_generations[key] = _store_generation(key) + 1;
   // A read issued after this write must see it.
   _store_last_read = null;
   return _store_queue(function () {
     _store_kept.delete(key);
-    return localforage.setItem(key, value).then(function (stored) {
-      if (keep) _store_kept.set(key, value);
-      return stored;
-    }, _store_forget_all);
+    return Promise.resolve().then(value_when_due).then(function (value) {
+      return localforage.setItem(key, value).then(function (stored) {
+        if (keep) _store_kept.set(key, value);
+        return stored;
+      });
+    }).catch(_store_forget_all);
   }, true).catch(function (error) {
     return _store_failed('write', key, error);
   });
@@ -113,7 +122,17 @@ function _store_write(key, value, keep) {
 // that nobody changes after the call (the snapshot, a list built only to be stored). Resolves
 // like setItem.
 function _store_put(key, value) {
-  return _store_write(key, value, true);
+  return _store_write(key, function () { return value; }, true);
+}
+
+// Like `_store_put`, for a value made by `build` from the values of `keys` as they are when the
+// write's turn comes: nothing issued later can come between those reads and the write.
+function _store_put_built(key, keys, build) {
+  return _store_write(key, function () {
+    return Promise.all(keys.map(_store_read_now)).then(function (values) {
+      return build.apply(null, values);
+    });
+  }, true);
 }
 
 function setItem(key, value, merge) {
@@ -124,7 +143,7 @@ function setItem(key, value, merge) {
   } catch (error) {
     return Promise.resolve(_store_failed('copy', key, error));
   }
-  var stored = _store_write(key, copy, false);
+  var stored = _store_write(key, function () { return copy; }, false);
   if (merge !== 'users') return stored;
   return stored.then(function (value) {
     if (value === undefined) return value;

@@ -7,13 +7,20 @@ var _template_img = 'img/template.jpg';
 // record under "f5" into `userData`. The writes are not waited for: the store completes
 // operations in issue order, so any later read sees them. The snapshot never changes while the
 // program runs, so its records are stored as they are: copying tens of megabytes first would
-// hold up the home view.
+// hold up the home view. The active record's entry in `users` is already its saved copy (what
+// `backup_user_data` would store next), so start-up writes the large list once.
 function create_all_users(students) {
-  var users = Object.keys(students).map(function (key) {
-    return students[key];
+  var active = students.f5;
+  // Start-up saves no copy of a record without class content.
+  var saving = active && active.assets_temp != null;
+  var keys = saving ? ['career_pledge_' + active._key, 'uscore_status_' + active._key] : [];
+  _store_put_built('users', keys, function (career, quiz) {
+    return Object.keys(students).map(function (name) {
+      var record = students[name];
+      return saving && record && record._key === active._key ? _saved_copy(active, career, quiz) : record;
+    });
   });
-  _store_put('users', users);
-  _store_put('userData', students.f5);
+  _store_put('userData', active);
 }
 
 // The pictures of the active record by name (the first entry of a name wins), or null when the
@@ -54,9 +61,21 @@ function get_img(name) {
   });
 }
 
-// Replaces the active record's entries in `users` with its saved copy: the record without
-// `mates` and `imgs`, plus the pledged career and the score list of the class (null when
-// absent). Resolves once the list is stored.
+// The saved copy of a class record: the record without `mates` and `imgs`, plus the pledged
+// career and the score list of the class (null when absent).
+function _saved_copy(record, career, quiz) {
+  return {
+    _key: record._key,
+    user: record.user,
+    assets_perm: record.assets_perm,
+    assets_temp: record.assets_temp,
+    career: career == null ? null : career,
+    quiz: quiz == null ? null : quiz,
+  };
+}
+
+// Replaces the active record's entries in `users` with its saved copy. Resolves once the list
+// is stored.
 function backup_user_data() {
   return userData().then(function (record) {
     if (!record) return undefined;
@@ -68,14 +87,7 @@ function backup_user_data() {
     ]).then(function (values) {
       var users = values[0];
       if (!Array.isArray(users)) return undefined;
-      var saved = {
-        _key: record._key,
-        user: record.user,
-        assets_perm: record.assets_perm,
-        assets_temp: record.assets_temp,
-        career: values[1] == null ? null : values[1],
-        quiz: values[2] == null ? null : values[2],
-      };
+      var saved = _saved_copy(record, values[1], values[2]);
       // Everything in the list was read for this copy alone: it is stored without copying.
       return _store_put('users', users.map(function (entry) {
         return entry && entry._key === key ? saved : entry;

@@ -52,7 +52,9 @@ function _play_start_sound() {
 // The start-up sequence, run once when the application logic has been read.
 function init() {
   _play_start_sound();
-  if (zelu.status_ === 'test' && typeof students !== 'undefined') create_all_users(students);
+  // The snapshot's class list already holds the active record's saved copy.
+  var snapshot_loaded = zelu.status_ === 'test' && typeof students !== 'undefined';
+  if (snapshot_loaded) create_all_users(students);
   // The read only lines the rest up behind the snapshot's writes.
   return userData().then(function () {
     check_status();
@@ -69,7 +71,7 @@ function init() {
     noticeSheet(record.assets_temp);
     show_adverts();
     _load_user();
-    backup_user_data();
+    if (!snapshot_loaded) backup_user_data();
     setTimeout(_close, 500);
   });
 }

@@ -7,7 +7,7 @@ import { fixtureSnapshot, loaderShown, openDialogs, serveSnapshot, startUpDone, 
 
 const program = useProgram(test);
 
-test('start-up loads the snapshot, then reads and fills in order, and saves the copy last', async () => {
+test('start-up loads the snapshot with the saved copy in place, then reads and fills in order', async () => {
   const records = fixtureSnapshot();
   const { page, context, errors } = await openApp(program.browser, program.server, {
     clock: true,
@@ -25,13 +25,14 @@ test('start-up loads the snapshot, then reads and fills in order, and saves the 
       });
     },
   });
-  await page.waitForFunction(() => window.storeLog.filter((entry) => entry === 'set users').length === 2);
+  await page.waitForFunction(() => window.storeLog.includes('get school'));
   assert.deepEqual(await page.evaluate(() => window.storeLog), [
-    'set users', 'set userData', // the snapshot, not waited for
+    // The snapshot, not waited for; the class list is written once, with the active record's
+    // saved copy already in it.
+    'get career_pledge_5', 'get uscore_status_5', 'set users', 'set userData',
     // The record and the class list are read from memory from here on: the line-up read, the
-    // status check, home labels, contacts menu, adverts, navbar label and the saved copy.
+    // status check, home labels, contacts menu, adverts and navbar label.
     'get school', // navbar label
-    'get career_pledge_5', 'get uscore_status_5', 'set users', // saved copy
   ]);
   assert.equal(await page.evaluate(() => window.soundsPlayed), 1);
 
@@ -49,6 +50,7 @@ test('start-up loads the snapshot, then reads and fills in order, and saves the 
   await page.clock.runFor(2);
   assert.equal(await loaderShown(page), false);
   assert.equal(await page.textContent('.username-menu'), 'Zelu Zozarez: Class 5');
+  assert.equal((await page.evaluate(() => window.storeLog)).length, 5, 'start-up stored nothing more');
   assert.deepEqual(errors, []);
   await context.close();
 });
