@@ -1,6 +1,6 @@
 // Where a cold start's time goes: records Chromium's performance trace (through the DevTools
 // protocol) of one start of the served program, from navigation until home is filled (labels
-// translated, `userData` stored, both writes of `users` done), and prints the renderer main
+// translated, `userData` stored, the class list written), and prints the renderer main
 // thread's time by kind of work (script evaluation and compilation, parsing, garbage
 // collection, style and layout, store operations ...), the scripts by evaluation time, and the
 // store's operations with their times from navigation. Not part of `bench/run.sh`.
@@ -16,7 +16,7 @@ function watchHomeFilled() {
   const check = () => {
     const games = document.querySelector('.home-games');
     if (games && games.textContent !== 'MATHS TEASER') seen.labels = true;
-    if (!window.benchFilled && seen.labels && seen.stored && seen.classLists === 2) {
+    if (!window.benchFilled && seen.labels && seen.stored && seen.classLists === 1) {
       window.benchFilled = performance.now();
       performance.mark('home-filled');
     }
