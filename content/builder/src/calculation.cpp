@@ -35,15 +35,21 @@ std::optional<long long> evaluate(std::vector<long long> numbers, std::vector<Op
     for (std::size_t i = 0; i < ops.size();) {
         if (ops[i] == Op::multiply || ops[i] == Op::divide) {
             if (ops[i] == Op::divide && (numbers[i + 1] == 0 || numbers[i] % numbers[i + 1] != 0)) return std::nullopt;
-            numbers[i] = ops[i] == Op::multiply ? numbers[i] * numbers[i + 1] : numbers[i] / numbers[i + 1];
+            if (ops[i] == Op::multiply && __builtin_mul_overflow(numbers[i], numbers[i + 1], &numbers[i]))
+                return std::nullopt;
+            if (ops[i] == Op::divide) numbers[i] /= numbers[i + 1];
             numbers.erase(numbers.begin() + static_cast<long>(i) + 1);
             ops.erase(ops.begin() + static_cast<long>(i));
         } else {
             ++i;
         }
     }
+    // Numbers far beyond a primary class's are not worked out rather than overflowing.
     long long result = numbers[0];
-    for (std::size_t i = 0; i < ops.size(); ++i) result += ops[i] == Op::add ? numbers[i + 1] : -numbers[i + 1];
+    for (std::size_t i = 0; i < ops.size(); ++i)
+        if (ops[i] == Op::add ? __builtin_add_overflow(result, numbers[i + 1], &result)
+                              : __builtin_sub_overflow(result, numbers[i + 1], &result))
+            return std::nullopt;
     return result;
 }
 

@@ -31,6 +31,8 @@ TEST(Calculation, OnlyBareWholeNumberCalculationsAreWorkedOut) {
         {"8 \u00f7 0 = ?", std::nullopt},
         {"What is 12?", std::nullopt},
         {"Combien font 3 + 4 ?", std::nullopt},
+        {"What is 999999999999 \u00d7 999999999999 \u00d7 999999999999?", std::nullopt},
+        {"What is 999999999999 \u00d7 4999999 + 999999999999 \u00d7 4999999?", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto calculation = read_calculation(c.question);
