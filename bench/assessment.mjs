@@ -8,8 +8,8 @@
 // until its first page is drawn and until every row is (its loader's closing delay is not
 // counted).
 // Usage: node bench/assessment.mjs [repetitions]   (ZELU_BINARY picks another program)
-import { launchBrowser, navigate, openApp, settled, startServer } from '../tests/e2e/harness.mjs';
-import { AFTER_FRAME, median, ms, quiet, recordRead } from './lib/page.mjs';
+import { launchBrowser, navigate, settled, startServer } from '../tests/e2e/harness.mjs';
+import { leaveView, median, ms, openBenchApp, quiet, recordRead } from './lib/page.mjs';
 
 const repetitions = Number(process.argv[2] || 7);
 const SUBJECT = 'Mathematics';
@@ -51,9 +51,7 @@ async function oneTest(page) {
   }));
   await quiet(page);
   await page.click('.popup-zelu-results #psuedo-btn');
-  await quiet(page);
-  await page.evaluate(() => mainView.router.back());
-  await settled(page);
+  await leaveView(page);
   return { start, mark };
 }
 
@@ -94,21 +92,12 @@ async function openResults(page) {
     seen.observe(document.body, { childList: true, subtree: true });
     mainView.router.navigate('/results/');
   }));
-  await settled(page);
-  await quiet(page);
-  await page.evaluate(() => mainView.router.back());
-  await settled(page);
+  await leaveView(page);
   return took;
 }
 
 async function scenario(browser, server, label) {
-  const { page, context, errors } = await openApp(browser, server, { beforeLoad: (context) => {
-    // A full-size snapshot on a busy machine takes longer to load than a test allows.
-    context.setDefaultTimeout(180000);
-    return context.addInitScript(AFTER_FRAME);
-  } });
-  await page.waitForFunction(() => _store_generation('userData') > 0);
-  await quiet(page);
+  const { page, context, errors } = await openBenchApp(browser, server);
   const size = await page.evaluate(async () => JSON.stringify(await getItem('userData')).length);
   await quiet(page);
   const floor = [];

@@ -5,8 +5,8 @@
 // opening after the record was written is reported on its own (the pictures' table is built
 // then), the later ones as a median. The loader's closing delay is not on the path.
 // Usage: node bench/notes.mjs [repetitions]   (ZELU_BINARY picks another program)
-import { launchBrowser, openApp, settled, startServer } from '../tests/e2e/harness.mjs';
-import { AFTER_FRAME, growActiveRecord, median, ms, quiet, recordRead } from './lib/page.mjs';
+import { launchBrowser, startServer } from '../tests/e2e/harness.mjs';
+import { growActiveRecord, leaveView, median, ms, openBenchApp, quiet, recordRead } from './lib/page.mjs';
 
 const repetitions = Number(process.argv[2] || 7);
 const BIG = 5e6;
@@ -43,19 +43,14 @@ async function openNotes(page, subject, count) {
     seen.observe(document.body, { childList: true, subtree: true });
     mainView.router.navigate(`/notes/${subject}/`);
   }), { subject, count });
-  await settled(page);
-  await quiet(page);
-  await page.evaluate(() => mainView.router.back());
-  await settled(page);
+  await leaveView(page);
   return took;
 }
 
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  const { page, context, errors } = await openApp(browser, server, { beforeLoad: (context) => context.addInitScript(AFTER_FRAME) });
-  await page.waitForFunction(() => _store_generation('userData') > 0);
-  await quiet(page);
+  const { page, context, errors } = await openBenchApp(browser, server);
   const size = await growActiveRecord(page, BIG);
   await quiet(page);
   const { subject, count, pictures } = await largestSubject(page);

@@ -4,8 +4,8 @@
 // fixed timers (the loader's one-second close, the chart's animation) are not on this path.
 // The floor, measured in the same run, is one read of the whole active record from the storage.
 // Usage: node bench/statistics.mjs [repetitions]   (ZELU_BINARY picks another program)
-import { launchBrowser, openApp, settled, startServer } from '../tests/e2e/harness.mjs';
-import { AFTER_FRAME, median, ms, quiet, recordRead } from './lib/page.mjs';
+import { launchBrowser, startServer } from '../tests/e2e/harness.mjs';
+import { leaveView, median, ms, openBenchApp, quiet, recordRead } from './lib/page.mjs';
 
 const repetitions = Number(process.argv[2] || 7);
 const SUBJECTS = ['Mathematics', 'English', 'French', 'Science', 'Social Studies', 'Health Education',
@@ -38,19 +38,14 @@ async function openStatistics(page) {
     seen.observe(document.body, { childList: true, subtree: true });
     mainView.router.navigate('/statistics/');
   }));
-  await settled(page);
-  await quiet(page);
-  await page.evaluate(() => mainView.router.back());
-  await settled(page);
+  await leaveView(page);
   return took;
 }
 
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  const { page, context, errors } = await openApp(browser, server, { beforeLoad: (context) => context.addInitScript(AFTER_FRAME) });
-  await page.waitForFunction(() => _store_generation('userData') > 0);
-  await quiet(page);
+  const { page, context, errors } = await openBenchApp(browser, server);
   const size = await page.evaluate(async () => JSON.stringify(await getItem('userData')).length);
   await fillScoreList(page);
   await openStatistics(page); // warm-up: the first visit also compiles the view's code

@@ -1,6 +1,8 @@
 // What the view benchmarks share: figures, the page's quiet moments, the 5 MB active record
 // and the floor every figure is set against (one read of the whole active record from the storage).
 
+import { goBack, openApp, settled } from '../../tests/e2e/harness.mjs';
+
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 export const ms = (value) => `${value.toFixed(1)} ms`;
 
@@ -12,6 +14,26 @@ export async function quiet(page) {
   await page.evaluate(() => getItem('bench-settle'));
   await page.waitForFunction(() => !document.documentElement.classList.contains('with-modal-preloader') &&
     document.querySelectorAll('.dialog.modal-in').length === 0);
+}
+
+// Opens the program for a view benchmark: `afterFrame` in the page, start-up's snapshot stored
+// and the page quiet. A full-size snapshot on a busy machine takes longer to load than a test
+// allows, hence the long default timeout.
+export async function openBenchApp(browser, server) {
+  const opened = await openApp(browser, server, { beforeLoad: (context) => {
+    context.setDefaultTimeout(180000);
+    return context.addInitScript(AFTER_FRAME);
+  } });
+  await opened.page.waitForFunction(() => _store_generation('userData') > 0);
+  await quiet(opened.page);
+  return opened;
+}
+
+// Leaves the view a benchmark opened, once its transition and its store work are over.
+export async function leaveView(page) {
+  await settled(page);
+  await quiet(page);
+  await goBack(page);
 }
 
 // Grows the active record's picture list (copies of its own pictures) to `bytes` of JSON.

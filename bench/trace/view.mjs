@@ -4,9 +4,8 @@
 // thread spent it (bench/trace/summary.mjs). Not part of `bench/run.sh`.
 //   node bench/trace/view.mjs results|statistics [trace.json]   (ZELU_BINARY picks another program)
 import { writeFileSync } from 'node:fs';
-import { launchBrowser, openApp, settled, startServer } from '../../tests/e2e/harness.mjs';
-import { startUpDone } from '../../tests/e2e/shell-fixtures.mjs';
-import { AFTER_FRAME } from '../lib/page.mjs';
+import { launchBrowser, settled, startServer } from '../../tests/e2e/harness.mjs';
+import { openBenchApp } from '../lib/page.mjs';
 import { mainThread, printSummary, startTrace } from './summary.mjs';
 
 const view = process.argv[2] || 'results';
@@ -15,8 +14,7 @@ const SUBJECTS = ['Mathematics', 'English', 'French', 'Science', 'Social Studies
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  const { page, context } = await openApp(browser, server, { beforeLoad: (context) => context.addInitScript(AFTER_FRAME) });
-  await startUpDone(page);
+  const { page, context } = await openBenchApp(browser, server);
   await page.evaluate(async (subjects) => {
     const record = await getItem('userData');
     await setItem(`uscore_status_${record._key}`, Array.from({ length: 1000 }, (_, i) => ({
