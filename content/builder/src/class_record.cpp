@@ -124,11 +124,20 @@ private:
         }
     }
 
-    // The SVG text of a question's picture; empty for none.
+    // The SVG text of a question's picture; empty for none or one that cannot be read.
     std::string drawing(const Json& img) {
         if (!img.is_string() || !context_.pictures.count(img.get<std::string>())) return {};
-        const std::string name = img.get<std::string>();
-        return read_file(dir_ / "pictures" / (name.substr(0, name.size() - 4) + ".svg")).value_or("");
+        return svg_text(img.get<std::string>()).value_or("");
+    }
+
+    // The SVG text behind picture `name` ("3001.jpg"), read once however many questions, notes
+    // and checks ask for it.
+    const std::optional<std::string>& svg_text(const std::string& name) {
+        auto found = svg_texts_.find(name);
+        if (found == svg_texts_.end())
+            found = svg_texts_.emplace(name, read_file(dir_ / "pictures" / (name.substr(0, name.size() - 4) + ".svg")))
+                        .first;
+        return found->second;
     }
 
     // An exam's questions can only be checked when every subject file could be read.
@@ -249,7 +258,7 @@ private:
         for (const auto& name : names) {
             const std::string svg_name = name.substr(0, name.size() - 4) + ".svg";
             const std::string shown = shown_ + "/pictures/" + svg_name;
-            const auto svg = read_file(dir_ / "pictures" / svg_name);
+            const auto& svg = svg_text(name);
             std::string problem = "cannot be read";
             const auto jpeg = svg ? svg_to_jpeg(*svg, picture_width, problem) : std::nullopt;
             if (!jpeg) {
@@ -271,6 +280,7 @@ private:
     std::map<std::string, SubjectContent> subject_files_;  // by subject name
     std::map<std::pair<std::string, std::string>, std::string> topic_ids_;
     bool unreadable_subject_file_ = false;
+    std::map<std::string, std::optional<std::string>> svg_texts_;  // by picture name
 };
 
 }  // namespace
