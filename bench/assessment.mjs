@@ -69,7 +69,10 @@ async function fillScoreList(page) {
 }
 
 // The results view, from the navigation: until its first page of rows is drawn (a frame drawn
-// with rows in the marksheet), and until every row is in and drawn.
+// with rows in the marksheet), and until every row is in and drawn. The view draws its first
+// page and then adds the other rows; with the pointer over the window, the browser lays out
+// those rows before the next frame's callbacks run, so the first page's frame is timed by when
+// the next frame began, not by when its callbacks ran.
 async function openResults(page) {
   await quiet(page);
   const took = await page.evaluate(() => new Promise((resolve) => {
@@ -80,7 +83,7 @@ async function openResults(page) {
       if (!body || body.children.length === 0) return;
       if (!times.first) {
         times.first = true;
-        afterFrame(() => { times.first = performance.now() - begin; });
+        afterFrame((nextFrame) => { times.first = nextFrame - begin; });
       }
       if (body.children.length < 1000) return;
       seen.disconnect();

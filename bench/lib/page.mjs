@@ -6,7 +6,10 @@ import { goBack, openApp, settled } from '../../tests/e2e/harness.mjs';
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 export const ms = (value) => `${value.toFixed(1)} ms`;
 
-// In the page: runs `then` once the next frame, with everything changed so far, is drawn.
+// In the page: runs `then` once the next frame, with everything changed so far, is drawn. It
+// gets the time the frame after that one began: the drawn frame was done by then, even when
+// work queued behind it (a layout the browser does before the next frame's callbacks) delays
+// `then` itself.
 export const AFTER_FRAME = 'window.afterFrame = (then) => requestAnimationFrame(() => requestAnimationFrame(then));';
 
 // Waits until every store operation issued so far has completed and no loader or dialog shows.
