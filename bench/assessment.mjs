@@ -9,7 +9,7 @@
 // counted).
 // Usage: node bench/assessment.mjs [repetitions]   (ZELU_BINARY picks another program)
 import { launchBrowser, navigate, settled, startServer } from '../tests/e2e/harness.mjs';
-import { leaveView, median, ms, openBenchApp, quiet, recordRead } from './lib/page.mjs';
+import { fillScoreList, leaveView, median, ms, openBenchApp, quiet, recordRead } from './lib/page.mjs';
 
 const repetitions = Number(process.argv[2] || 7);
 const SUBJECT = 'Mathematics';
@@ -53,19 +53,6 @@ async function oneTest(page) {
   await page.click('.popup-zelu-results #psuedo-btn');
   await leaveView(page);
   return { start, mark };
-}
-
-// 1,000 score records of the active class, like the ones marking files.
-async function fillScoreList(page) {
-  await page.evaluate(async () => {
-    const record = await getItem('userData');
-    const scores = Array.from({ length: 1000 }, (_, i) => ({
-      _numerical_order: i + 1, _date: Date.now() - i * 3600000, subject: 'Mathematics', topic: `Topic ${i % 37}: Lesson ${i % 5}`,
-      report: { correct: ['1'], class: record.user.class, wrong: [{ qn_id: '2', u_ans: 'b' }], percentage: '50.00', date: new Date(),
-        time: '0  :  4  :  12', _numerical_order: i + 1, qns: ['1', '2'] },
-    }));
-    await setItem(`uscore_status_${record._key}`, scores);
-  });
 }
 
 // The results view, from the navigation: until its first page of rows is drawn (a frame drawn
@@ -115,7 +102,7 @@ async function scenario(browser, server, label) {
     starts.push(start.painted);
     marks.push(mark.painted);
   }
-  await fillScoreList(page);
+  await fillScoreList(page, [SUBJECT]);
   const results = [];
   const resultsAll = [];
   for (let i = 0; i < repetitions; i += 1) {

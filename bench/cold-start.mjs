@@ -17,6 +17,7 @@
 // which leaves the cost of the views themselves.
 import http from 'node:http';
 import { startServer, launchBrowser } from '../tests/e2e/harness.mjs';
+import { watchHomeReady } from './lib/home.mjs';
 import { watchMemory } from './lib/memory.mjs';
 
 const repetitions = Number(process.argv[2] || 7);
@@ -52,38 +53,6 @@ async function startFloorServer(programUrl) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((resolve) => server.close(resolve)) };
-}
-
-// Installed in the program's page before its scripts: marks `benchReady` when the loader,
-// shown by start-up, has gone again, the labels are translated and `userData` is stored.
-function watchHomeReady() {
-  window.watchingHome = true;
-  const seen = { loaderShown: false, loaderGone: false, labels: false, stored: false, classLists: 0 };
-  const check = () => {
-    const html = document.documentElement;
-    if (html) {
-      const covered = html.classList.contains('with-modal-preloader');
-      if (covered) seen.loaderShown = true;
-      if (seen.loaderShown && !covered) seen.loaderGone = true;
-    }
-    const games = document.querySelector('.home-games');
-    if (games && games.textContent !== 'MATHS TEASER') seen.labels = true;
-    if (!window.benchFilled && seen.labels && seen.stored && seen.classLists === 1) window.benchFilled = performance.now();
-    if (!window.benchReady && seen.loaderGone && seen.labels && seen.stored) window.benchReady = performance.now();
-  };
-  new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
-  const put = IDBObjectStore.prototype.put;
-  IDBObjectStore.prototype.put = function (value, key) {
-    const request = put.apply(this, arguments);
-    if (key === 'userData' || key === 'users') {
-      this.transaction.addEventListener('complete', () => {
-        if (key === 'userData') seen.stored = true;
-        else seen.classLists += 1;
-        check();
-      });
-    }
-    return request;
-  };
 }
 
 async function timeOnce(browser, url, prepare, headers) {

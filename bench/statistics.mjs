@@ -5,24 +5,11 @@
 // The floor, measured in the same run, is one read of the whole active record from the storage.
 // Usage: node bench/statistics.mjs [repetitions]   (ZELU_BINARY picks another program)
 import { launchBrowser, startServer } from '../tests/e2e/harness.mjs';
-import { leaveView, median, ms, openBenchApp, quiet, recordRead } from './lib/page.mjs';
+import { fillScoreList, leaveView, median, ms, openBenchApp, quiet, recordRead } from './lib/page.mjs';
 
 const repetitions = Number(process.argv[2] || 7);
 const SUBJECTS = ['Mathematics', 'English', 'French', 'Science', 'Social Studies', 'Health Education',
   'Computer Studies', 'Arts', 'Music', 'Sports', 'History', 'Geography'];
-
-async function fillScoreList(page) {
-  await page.evaluate(async (subjects) => {
-    const record = await getItem('userData');
-    const scores = Array.from({ length: 1000 }, (_, i) => ({
-      _numerical_order: i + 1, _date: Date.now() - i * 3600000, subject: subjects[(i * 7) % subjects.length],
-      topic: `Topic ${i % 37}: Lesson ${i % 5}`,
-      report: { correct: ['1'], class: record.user.class, wrong: [{ qn_id: '2', u_ans: 'b' }], percentage: ((i * 37) % 101).toFixed(2),
-        date: new Date(), time: '0  :  4  :  12', _numerical_order: i + 1, qns: ['1', '2'] },
-    }));
-    await setItem(`uscore_status_${record._key}`, scores);
-  }, SUBJECTS);
-}
 
 async function openStatistics(page) {
   await quiet(page);
@@ -47,7 +34,7 @@ const browser = await launchBrowser();
 try {
   const { page, context, errors } = await openBenchApp(browser, server);
   const size = await page.evaluate(async () => JSON.stringify(await getItem('userData')).length);
-  await fillScoreList(page);
+  await fillScoreList(page, SUBJECTS);
   await openStatistics(page); // warm-up: the first visit also compiles the view's code
   const floor = [];
   const opens = [];

@@ -1,5 +1,6 @@
-// What the view benchmarks share: figures, the page's quiet moments, the 5 MB active record
-// and the floor every figure is set against (one read of the whole active record from the storage).
+// What the view benchmarks share: figures, the page's quiet moments, the 5 MB active record, a
+// 1,000-record score list and the floor every figure is set against (one read of the whole
+// active record from the storage).
 
 import { goBack, openApp, settled } from '../../tests/e2e/harness.mjs';
 
@@ -53,6 +54,21 @@ export async function growActiveRecord(page, bytes) {
     await setItem('userData', record);
     return size;
   }, bytes);
+}
+
+// Stores a score list of 1,000 records for the active class, like the ones marking files, spread
+// over `subjects` (each record seven subjects on from the one before), an hour apart.
+export async function fillScoreList(page, subjects) {
+  await page.evaluate(async (subjects) => {
+    const record = await getItem('userData');
+    const scores = Array.from({ length: 1000 }, (_, i) => ({
+      _numerical_order: i + 1, _date: Date.now() - i * 3600000, subject: subjects[(i * 7) % subjects.length],
+      topic: `Topic ${i % 37}: Lesson ${i % 5}`,
+      report: { correct: ['1'], class: record.user.class, wrong: [{ qn_id: '2', u_ans: 'b' }], percentage: ((i * 37) % 101).toFixed(2),
+        date: new Date(), time: '0  :  4  :  12', _numerical_order: i + 1, qns: ['1', '2'] },
+    }));
+    await setItem(`uscore_status_${record._key}`, scores);
+  }, subjects);
 }
 
 // One read of the whole active record from the storage, timed in the page once the store has

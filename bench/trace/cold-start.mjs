@@ -7,38 +7,21 @@
 //   node bench/trace/cold-start.mjs [trace.json]   (ZELU_BINARY picks another program)
 import { writeFileSync } from 'node:fs';
 import { launchBrowser, startServer } from '../../tests/e2e/harness.mjs';
+import { watchHomeReady } from '../lib/home.mjs';
 import { mainThread, printSummary, startTrace } from './summary.mjs';
 
-// Marks `home-filled` (a user-timing mark, so it is in the trace) when home is filled, and
-// every store operation as it is issued and as it completes.
-function watchHomeFilled() {
-  const seen = { labels: false, stored: false, classLists: 0 };
-  const check = () => {
-    const games = document.querySelector('.home-games');
-    if (games && games.textContent !== 'MATHS TEASER') seen.labels = true;
-    if (!window.benchFilled && seen.labels && seen.stored && seen.classLists === 1) {
-      window.benchFilled = performance.now();
-      performance.mark('home-filled');
-    }
-  };
-  new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+// Records every store operation as it is issued, as it succeeds and, for a write, as it is
+// committed.
+function recordStoreTimes() {
   window.storeTimes = [];
   const wrap = (name, tag) => {
     const original = IDBObjectStore.prototype[name];
     IDBObjectStore.prototype[name] = function (first, second) {
-      const key = name === 'put' ? second : first;
-      const entry = { what: `${tag} ${key}`, issued: performance.now() };
+      const entry = { what: `${tag} ${name === 'put' ? second : first}`, issued: performance.now() };
       window.storeTimes.push(entry);
       const request = original.apply(this, arguments);
       request.addEventListener('success', () => { entry.done = performance.now(); });
-      if (name === 'put') {
-        this.transaction.addEventListener('complete', () => {
-          entry.committed = performance.now();
-          if (key === 'userData') seen.stored = true;
-          if (key === 'users') seen.classLists += 1;
-          check();
-        });
-      }
+      if (name === 'put') this.transaction.addEventListener('complete', () => { entry.committed = performance.now(); });
       return request;
     };
   };
@@ -50,7 +33,8 @@ const server = await startServer();
 const browser = await launchBrowser();
 try {
   const context = await browser.newContext({ viewport: { width: 400, height: 800 } });
-  await context.addInitScript(watchHomeFilled);
+  await context.addInitScript(watchHomeReady);
+  await context.addInitScript(recordStoreTimes);
   const page = await context.newPage();
   const trace = await startTrace(page);
   await page.goto(server.url, { waitUntil: 'commit' });

@@ -5,7 +5,7 @@
 //   node bench/trace/view.mjs results|statistics [trace.json]   (ZELU_BINARY picks another program)
 import { writeFileSync } from 'node:fs';
 import { launchBrowser, settled, startServer } from '../../tests/e2e/harness.mjs';
-import { openBenchApp } from '../lib/page.mjs';
+import { fillScoreList, openBenchApp } from '../lib/page.mjs';
 import { mainThread, printSummary, startTrace } from './summary.mjs';
 
 const view = process.argv[2] || 'results';
@@ -15,15 +15,7 @@ const server = await startServer();
 const browser = await launchBrowser();
 try {
   const { page, context } = await openBenchApp(browser, server);
-  await page.evaluate(async (subjects) => {
-    const record = await getItem('userData');
-    await setItem(`uscore_status_${record._key}`, Array.from({ length: 1000 }, (_, i) => ({
-      _numerical_order: i + 1, _date: Date.now() - i * 3600000, subject: subjects[(i * 7) % subjects.length],
-      topic: `Topic ${i % 37}: Lesson ${i % 5}`,
-      report: { correct: ['1'], class: record.user.class, wrong: [{ qn_id: '2', u_ans: 'b' }], percentage: String(40 + (i % 60)),
-        date: new Date(), time: '0  :  4  :  12', _numerical_order: i + 1, qns: ['1', '2'] },
-    })));
-  }, SUBJECTS);
+  await fillScoreList(page, SUBJECTS);
   await page.waitForFunction(() => !document.documentElement.classList.contains('with-modal-preloader'));
   const trace = await startTrace(page);
   const took = await page.evaluate((view) => new Promise((resolve) => {
