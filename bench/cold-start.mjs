@@ -11,13 +11,17 @@
 // bytes (fetched from the program) and writes the same two values with localForage.
 // Both are timed from navigation start by the page's own clock. The program's runs also
 // report the renderer's peak memory (bench/lib/memory.mjs) against the snapshot's size. Prints
-// every run, the medians and their ratio, twice: as the browser asks (it accepts Brotli, and the
+// every run, the medians and their ratio, and the CPU time the machine spent until the floor's
+// writes or home filled (every process: the browser, the server, this script) and how much of
+// all its cores' time that was, twice: as the browser asks (it accepts Brotli, and the
 // serve shell sends the store's Brotli streams as they are, recompressing only the views it puts
 // the bridge into), and with transfer compression refused (every file decoded on the way out),
 // which leaves the cost of the views themselves.
 import http from 'node:http';
+import { availableParallelism } from 'node:os';
 import { startServer, launchBrowser } from '../tests/e2e/harness.mjs';
 import { watchHomeReady } from './lib/home.mjs';
+import { machineBusyMs } from './lib/machine-cpu.mjs';
 import { watchMemory } from './lib/memory.mjs';
 
 const repetitions = Number(process.argv[2] || 7);
@@ -60,9 +64,16 @@ async function timeOnce(browser, url, prepare, headers) {
   if (prepare) await context.addInitScript(prepare);
   const page = await context.newPage();
   const memory = await watchMemory(browser, page);
+  const started = performance.now();
+  const busyBefore = machineBusyMs();
   await page.goto(url, { waitUntil: 'commit' });
+  // The floor's one moment, or the program's home filled.
+  await page.waitForFunction(() => (window.watchingHome ? window.benchFilled : window.benchReady), null, { timeout: 120000 });
+  const busy = machineBusyMs() - busyBefore;
+  const cpu = { busy, share: busy / ((performance.now() - started) * availableParallelism()) };
   await page.waitForFunction(() => window.benchReady && (window.benchFilled || !window.watchingHome), null, { timeout: 120000 });
   const times = await page.evaluate(() => ({ ready: window.benchReady, filled: window.benchFilled }));
+  times.cpu = cpu;
   times.memory = await memory.stop();
   await context.close();
   return times;
@@ -82,13 +93,16 @@ try {
   console.log(`snapshot db.js: ${(snapshot / 1e6).toFixed(2)} MB; ${repetitions} runs each, alternating`);
   for (const [mode, headers] of [['as the browser asks', undefined], ['no transfer compression', { 'Accept-Encoding': 'identity' }]]) {
     console.log(`-- ${mode}`);
-    const times = { floor: [], ready: [], filled: [], heap: [], resident: [] };
+    const times = { floor: [], ready: [], filled: [], heap: [], resident: [], floorCpu: [], cpu: [] };
     // One run of each first, not counted: the browser's own first-use costs.
     await timeOnce(browser, floor.url, null, headers);
     await timeOnce(browser, program.url, watchHomeReady, headers);
     for (let run = 1; run <= repetitions; run += 1) {
-      times.floor.push((await timeOnce(browser, floor.url, null, headers)).ready);
+      const floorRun = await timeOnce(browser, floor.url, null, headers);
+      times.floor.push(floorRun.ready);
+      times.floorCpu.push(floorRun.cpu);
       const home = await timeOnce(browser, program.url, watchHomeReady, headers);
+      times.cpu.push(home.cpu);
       times.ready.push(home.ready);
       times.filled.push(home.filled);
       times.heap.push(home.memory.heap);
@@ -99,6 +113,10 @@ try {
     console.log(`median: floor ${floorMedian.toFixed(0)} ms, home filled ${median(times.filled).toFixed(0)} ms, home ready ${median(times.ready).toFixed(0)} ms`);
     console.log(`cold start to home filled (${mode}): ${(median(times.filled) / floorMedian).toFixed(2)}x the floor (goal <= 1.3x)`);
     console.log(`cold start to home ready (${mode}): ${(median(times.ready) / floorMedian).toFixed(2)}x the floor (goal <= 1.3x)`);
+    const cpu = (runs, what) => median(runs.map((run) => run[what]));
+    console.log(`machine CPU time until home filled (${mode}): ${cpu(times.cpu, 'busy').toFixed(0)} ms, ` +
+      `${(cpu(times.cpu, 'busy') / cpu(times.floorCpu, 'busy')).toFixed(2)}x the floor's ${cpu(times.floorCpu, 'busy').toFixed(0)} ms; ` +
+      `cores busy ${(100 * cpu(times.cpu, 'share')).toFixed(0)} % of the time (floor ${(100 * cpu(times.floorCpu, 'share')).toFixed(0)} %)`);
     const heap = Math.max(...times.heap);
     const resident = Math.max(...times.resident);
     console.log(`renderer peak memory (${mode}): JS heap ${(heap / 1e6).toFixed(0)} MB (${(heap / snapshot).toFixed(1)}x the snapshot), ` +
