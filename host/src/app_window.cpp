@@ -4,7 +4,7 @@
 #include "bridge.h"
 #include "commands.h"
 #include "identity.h"
-#include "link_scope.h"
+#include "link_policy.h"
 #include "speech.h"
 #include "window.h"
 
@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 
 extern "C" {
 extern const std::uint8_t zelu_window_icon_start[];
@@ -86,12 +85,7 @@ void run_window(const WindowRun& run) {
     shown.add_init_script(bridge_script(run.settings, true));
     if (!run.extra_script.empty()) shown.add_init_script(run.extra_script);
     shown.on_message([&shown, &speech](const std::string& body, Reply reply) { answer(shown, speech, body, reply); });
-    shown.on_outside_link([&shown](const std::string& address) {
-        if (may_open_externally(address))
-            shown.open_external(address);
-        else
-            std::cerr << "not opened (outside the allowed addresses): " << address << '\n';
-    });
+    shown.on_outside_link([&shown](const std::string& address) { shown.open_external(address); });
     shown.navigate(identity::entry_view);
     shown.run();
 }

@@ -1,5 +1,9 @@
 #include "bridge.h"
 
+#include "link_policy.h"
+
+#include <nlohmann/json.hpp>
+
 extern "C" {
 extern const char zelu_bridge_script_start[];
 extern const char zelu_bridge_script_end[];
@@ -13,7 +17,8 @@ std::string bridge_script(const Settings& settings, bool with_channel) {
     std::string values = settings.to_json().dump();
     std::string safe;
     for (char c : values) safe += (c == '<') ? std::string("\\u003c") : std::string(1, c);
-    return script + "(" + safe + ", " + (with_channel ? "true" : "false") + ");\n";
+    const std::string prefixes = nlohmann::json(outside_link_prefixes()).dump();
+    return script + "(" + safe + ", " + (with_channel ? "true" : "false") + ", " + prefixes + ");\n";
 }
 
 }  // namespace zelu

@@ -3,7 +3,7 @@
 // `zeluHost`, with the installation settings, the command channel, the "open" capability and,
 // in the window, the desktop voice; and hands clicked outside links that target a new window
 // to the desktop.
-(function (settings, hasChannel) {
+(function (settings, hasChannel, outsidePrefixes) {
   'use strict';
   if (window.zeluHost) return;
 
@@ -57,7 +57,10 @@
   Object.freeze(host);
   Object.defineProperty(window, 'zeluHost', { value: host, enumerable: true });
 
-  const OUTSIDE = /^(https?:\/\/|mailto:|tel:)/;
+  // The host's link policy names the schemes of outside addresses.
+  function isOutside(address) {
+    return outsidePrefixes.some(function (prefix) { return address.startsWith(prefix); });
+  }
 
   function targetOf(anchor) {
     if (anchor.hasAttribute('target')) return anchor.getAttribute('target');
@@ -70,7 +73,7 @@
     const anchor = start && start.closest('a[href]');
     if (!anchor) return;
     const address = anchor.getAttribute('href');
-    if (!OUTSIDE.test(address) || targetOf(anchor) !== '_blank') return;
+    if (!isOutside(address) || targetOf(anchor) !== '_blank') return;
     event.preventDefault();
     host.open(address).catch(function (error) { console.warn('not opened:', address, error); });
   }, true);

@@ -53,7 +53,7 @@ public:
     virtual void add_init_script(const std::string& script) = 0;
     // Messages the app's pages post through the bridge; no other frame reaches the handler.
     virtual void on_message(MessageHandler handler) = 0;
-    // Clicked outside addresses that would take the window away from the views.
+    // Outside addresses the link policy hands to the desktop (what the learner clicked).
     virtual void on_outside_link(LinkHandler handler) = 0;
     // Loads a view by its path in the asset store ("/index.html").
     virtual void navigate(const std::string& path) = 0;

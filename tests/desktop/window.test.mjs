@@ -3,6 +3,7 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, existsSync } from 'node:fs';
+import http from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { binary, fakeDesktop, probeScript, readOpened, shots, startWindow, title } from './harness.mjs';
@@ -128,6 +129,38 @@ test('the window opens at 400x800, refuses a resize, shows the entry view and an
   } finally {
     const { code } = await window.close();
     assert.equal(code, 0, window.stderr());
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a script of the app page cannot take the window to an outside address, nor open one', async () => {
+  // A real page elsewhere, which the window would show if the navigation went through.
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+    response.end('<!doctype html><title>elsewhere</title><p>elsewhere</p>');
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const elsewhere = `http://127.0.0.1:${server.address().port}`;
+  const dir = mkdtempSync(path.join(tmpdir(), 'zelu-window-'));
+  const desktop = fakeDesktop(dir);
+  const window = startWindow({
+    dataDir: dir,
+    env: desktop.env,
+    script: probeScript(`
+      const popup = window.open(${JSON.stringify(elsewhere + '/popup')});
+      location.href = ${JSON.stringify(elsewhere + '/away')};
+      // Still here only if the window stayed on the app.
+      setTimeout(() => probe('stayed', { href: location.href, popup: String(popup) }), 2500);
+    `),
+  });
+  try {
+    const stayed = await window.probe('stayed', 30000);
+    assert.match(stayed.href, /^zelu:\/\/app\//);
+    assert.equal(stayed.popup, 'null');
+    assert.deepEqual(readOpened(desktop.opened), []);
+  } finally {
+    await window.close();
+    server.close();
     rmSync(dir, { recursive: true, force: true });
   }
 });

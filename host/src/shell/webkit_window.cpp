@@ -1,4 +1,5 @@
 // WebKitGTK (GTK 3) backend of the desktop window.
+#include "../link_policy.h"
 #include "../window.h"
 #include "data_dir_claim.h"
 
@@ -42,10 +43,6 @@ constexpr const char* relay_script = R"js(
   });
 })();
 )js";
-
-bool is_app_address(const std::string& uri) {
-    return uri.rfind(std::string(origin) + "/", 0) == 0 || uri == origin || uri.rfind("about:", 0) == 0;
-}
 
 // The path of an app address, without query or fragment, still percent-encoded.
 std::string path_of(const std::string& uri) {
@@ -100,6 +97,7 @@ public:
         webkit_settings_set_enable_write_console_messages_to_stdout(settings, options.console_to_stdout);
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
         g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebKitWindow::on_decide_policy), this);
+        g_signal_connect(view_, "load-failed", G_CALLBACK(&WebKitWindow::on_load_failed), this);
 
         window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_title(GTK_WINDOW(window_), options.title.c_str());
@@ -162,7 +160,7 @@ private:
         auto* self = static_cast<WebKitWindow*>(self_pointer);
         const std::string uri = webkit_uri_scheme_request_get_uri(request);
         std::optional<ServedFile> file;
-        if (self->source_ && is_app_address(uri)) file = self->source_(path_of(uri));
+        if (self->source_ && self->links_.is_app_address(uri)) file = self->source_(path_of(uri));
         if (!file) {
             GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not in the asset store: %s", uri.c_str());
             webkit_uri_scheme_request_finish_error(request, error);
@@ -228,25 +226,46 @@ private:
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                      gpointer self_pointer) {
         auto* self = static_cast<WebKitWindow*>(self_pointer);
-        if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
-            type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
-            return FALSE;
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+            return refuse_main_frame_response(WEBKIT_RESPONSE_POLICY_DECISION(decision), self->links_);
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-        if (is_app_address(uri) && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-        // Embedded players load their own frames; a followed link or a new window never takes
-        // the window away from the app, and only what the learner clicks goes to the desktop
-        // (a page in a frame cannot open anything by clicking its own links from a script).
-        const bool clicked = webkit_navigation_action_is_user_gesture(action);
-        const bool link = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
-        if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && !clicked && !link) return FALSE;
+        const bool by_learner = webkit_navigation_action_is_user_gesture(action);
+        // WebKit does not say here which frame a navigation is for: one that is neither a
+        // followed link nor a new window is judged as a frame's, and the window's own page is
+        // held to the stricter main-frame rule when the answer arrives (refuse_main_frame_response).
+        Reach reach = Reach::sub_frame;
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+            reach = Reach::new_window;
+        else if (by_learner ||
+                 webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED)
+            reach = Reach::link;
+        const Verdict verdict = self->links_.decide(uri, reach, by_learner);
+        if (verdict == Verdict::load) return FALSE;
         webkit_policy_decision_ignore(decision);
-        if (clicked && !is_app_address(uri) && self->link_handler_) self->link_handler_(uri);
+        if (verdict == Verdict::hand_to_desktop && self->link_handler_) self->link_handler_(uri);
         return TRUE;
     }
 
+    // A page's script that sends the window's own page elsewhere (setting location) is stopped
+    // when the answer arrives, before anything of the other page is shown; the app's view stays.
+    static gboolean refuse_main_frame_response(WebKitResponsePolicyDecision* decision, const LinkPolicy& links) {
+        if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) return FALSE;
+        const std::string uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
+        if (links.decide(uri, Reach::main_frame, false) == Verdict::load) return FALSE;
+        g_printerr("refused to leave the app for %s\n", uri.c_str());
+        webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+        return TRUE;
+    }
+
+    // Such a load that fails on its own (no network) shows no error page in place of the view.
+    static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer self_pointer) {
+        return !static_cast<WebKitWindow*>(self_pointer)->links_.is_app_address(uri);
+    }
+
     DataDirClaim claim_;
+    const LinkPolicy links_{origin};
     WebKitWebContext* context_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;
     WebKitWebView* view_ = nullptr;
