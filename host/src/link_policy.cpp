@@ -30,10 +30,11 @@ Verdict LinkPolicy::decide(const std::string& address, Reach reach, bool by_lear
     case Reach::main_frame:
         // Nothing but the app's own views ever takes the window.
         return app ? Verdict::load : Verdict::refuse;
-    case Reach::sub_frame:
+    case Reach::sub_frame: {
         // Frames may show the app's pages and web pages (embedded players), nothing else.
-        return app || address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0 ? Verdict::load
-                                                                                             : Verdict::refuse;
+        const bool web = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0;
+        return app || web ? Verdict::load : Verdict::refuse;
+    }
     case Reach::link:
         if (app) return Verdict::load;
         break;
