@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: C++ units (CTest), the views in Chromium against the
-# served program, the Debian package (tests/e2e/package.test.mjs), and the real window under Xvfb.
+# Sets up, builds and runs every test: C++ formatting, C++ units (CTest, also once under the
+# sanitizers), the views in Chromium against the served program, the Debian package
+# (tests/e2e/package.test.mjs), and the real window under Xvfb.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh || exit 1
 
 status=0
+echo "== C++ formatting (clang-format)"
+git ls-files -z '*.cpp' '*.h' '*.hpp' | xargs -0 clang-format --dry-run -Werror || status=1
 echo "== C++ units (CTest)"
 ctest --test-dir build --output-on-failure -j"$(nproc)" || status=1
+echo "== C++ units under AddressSanitizer and UndefinedBehaviorSanitizer (CTest)"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/leak-suppressions.txt"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZELU_SANITIZE=ON >/dev/null &&
+  { cmake --build build-sanitize -j"$(nproc)" --target zelu-host-tests zelu_content_builder_tests \
+      >build-sanitize/build.log 2>&1 || { tail -n 60 build-sanitize/build.log; false; }; } &&
+  ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" -E '^fuzz_' || status=1
 echo "== Views in Chromium, and the Debian package"
 node --test --test-concurrency=1 --test-reporter=tap tests/e2e/ || status=1
 echo "== The window under Xvfb"
