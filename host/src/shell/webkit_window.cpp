@@ -1,6 +1,7 @@
 // WebKitGTK (GTK 3) backend of the desktop window.
 #include "../window.h"
 #include "data_dir_claim.h"
+#include "webkit_print.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -100,6 +101,7 @@ public:
         webkit_settings_set_enable_write_console_messages_to_stdout(settings, options.console_to_stdout);
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
         g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebKitWindow::on_decide_policy), this);
+        enable_printing(view_);
 
         window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_title(GTK_WINDOW(window_), options.title.c_str());
