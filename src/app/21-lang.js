@@ -242,6 +242,7 @@ function _lang_table(a, b, c, d, e) {
     report_times_missed: { en: `Missed ${a} times`, fr: `Manquée ${a} fois` },
     report_missed_once: { en: 'Missed once', fr: 'Manquée une fois' },
     report_due: { en: 'Mistakes still to practise', fr: 'Erreurs encore à réviser' },
+    report_none_missed: { en: 'No question missed yet.', fr: "Aucune question manquée pour l'instant." },
     report_none_due: { en: 'None: well done!', fr: 'Aucune : bravo !' },
     report_no_tests: { en: 'No tests taken yet.', fr: "Aucun test passé pour l'instant." },
     report_print: { en: 'Print', fr: 'Imprimer' },

@@ -165,10 +165,11 @@ function _report_subject_card(figures) {
   return card;
 }
 
-// A small line chart of a subject's percentages, test after test.
+// A small line chart of a subject's percentages, test after test, and a picture of it for
+// printing (the window's printing cannot render a canvas).
 function _report_trend_chart(canvas, trend) {
   var accent = getComputedStyle(document.documentElement).getPropertyValue('--zelu-accent').trim();
-  return new Chart(canvas.getContext('2d'), {
+  var chart = new Chart(canvas.getContext('2d'), {
     type: 'line',
     data: {
       labels: trend.map(function (value, index) { return index + 1; }),
@@ -177,11 +178,18 @@ function _report_trend_chart(canvas, trend) {
     options: {
       responsive: false,
       animation: false,
+      // Room for a point at 100 %.
+      layout: { padding: { top: 6, right: 8 } },
       legend: { display: false },
       tooltips: { enabled: false },
       scales: { yAxes: [{ ticks: { min: 0, max: 100, stepSize: 50 } }] },
     },
   });
+  var picture = _report_element('img', 'report-trend-print');
+  picture.alt = '';
+  picture.src = canvas.toDataURL('image/png');
+  canvas.after(picture);
+  return chart;
 }
 
 // A question of the bank as the report lists it: the subject, the question text and the
@@ -242,7 +250,7 @@ function _show_report($page, data) {
     _report_question_list($page.find('.report-most-missed'), _lang_switcher('report_most_missed'), data.most_missed,
       function (entry) {
         return entry.count === 1 ? _lang_switcher('report_missed_once') : _lang_switcher('report_times_missed', entry.count);
-      }, ''),
+      }, _lang_switcher('report_none_missed')),
     _report_question_list($page.find('.report-due'), _lang_switcher('report_due'), data.due,
       function () { return ''; }, _lang_switcher('report_none_due')),
   ]);
@@ -264,6 +272,8 @@ function _export_marksheet(user) {
       });
     }
     var link = document.createElement('a');
+    // "external": the router leaves the link to the browser.
+    link.className = 'external';
     link.href = URL.createObjectURL(new Blob([text], { type: 'text/csv;charset=utf-8' }));
     link.download = 'zelu-marksheet-' + (class_name.replace(/[^\p{L}\p{N}_]+/gu, '-') || 'class') + '-' +
       _local_day(Date.now()) + '.csv';

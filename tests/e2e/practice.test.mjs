@@ -44,13 +44,17 @@ test('the due mistakes after each history, oldest first, by profile, without del
     const start = new Date(2026, 2, 2, 10, 0).getTime();
     const exists = (subject, id) => subject === 'Mathematics' && bankQuestions.includes(id);
     return cases.map((c) => {
-      let list = null;
-      c.events.forEach(([day, kind, right, wrong, subject], i) => {
-        const score = { _date: start + day * DAY + i * 60000, subject: subject || 'Mathematics',
-          report: { correct: right, wrong: wrong.map((id) => ({ qn_id: id, u_ans: 'b' })) } };
-        list = _practice_update(list, score, kind === 'practice');
+      // Each check sees the events of its day and before.
+      return c.due.map(([day]) => {
+        let list = null;
+        c.events.forEach(([event_day, kind, right, wrong, subject], i) => {
+          if (event_day > day) return;
+          const score = { _date: start + event_day * DAY + i * 60000, subject: subject || 'Mathematics',
+            report: { correct: right, wrong: wrong.map((id) => ({ qn_id: id, u_ans: 'b' })) } };
+          list = _practice_update(list, score, kind === 'practice');
+        });
+        return _practice_due_entries(list, start + day * DAY + 3600000, exists).map((e) => e.qn_id);
       });
-      return c.due.map(([day]) => _practice_due_entries(list, start + day * DAY + 3600000, exists).map((e) => e.qn_id));
     });
   }, { cases, bankQuestions: ['m1', 'm2', 'm3', 'm4', 'm5'], DAY });
   cases.forEach((c, i) => assert.deepEqual(seen[i], c.due.map(([, ids]) => ids), c.name));
@@ -88,6 +92,7 @@ async function takeTopic(page, letters) {
   await goBack(page);
 }
 
+// Opens the chooser and reads its practice row (null without one).
 async function practiseRow(page) {
   await openChooser(page);
   return page.evaluate(() => {
@@ -96,6 +101,21 @@ async function practiseRow(page) {
     const first = document.querySelector('.popup-zelu .popup-card .chooser-row');
     return { label: row.querySelector('.practise-label').textContent, count: row.querySelector('.practise-count').textContent, first: first === row };
   });
+}
+
+// Waits until the verdict popup has finished sliding in.
+async function verdictShown(page) {
+  await quiet(page);
+  await page.waitForFunction(() => document.querySelector('.popup-zelu-results.modal-in').getBoundingClientRect().top <= 0 &&
+    !document.querySelector('.popup-zelu-results.modal-in-transition, .popup-zelu-results.modal-transitioning'));
+}
+
+// Closes the open chooser and leaves the test view (the test reads the chooser without
+// picking a row, which a learner cannot do).
+async function leaveChooser(page) {
+  await page.evaluate(() => app.popup.close('.popup-zelu.modal-in', false));
+  await quiet(page);
+  await goBack(page);
 }
 
 // The practice test's questions in the order asked, by their right answer's text.
@@ -127,7 +147,7 @@ test('a learner misses questions in two tests, practises them, and sees the coun
   await answer(page, 1, 'a');
   await answer(page, 2, 'd');
   await markNow(page);
-  await quiet(page);
+  await verdictShown(page);
   await page.screenshot({ path: path.join(shots, 'practice-verdict-en.png') });
   assert.equal(await page.textContent('.popup-zelu-results .verdict-heading'), 'Good!');
   const practice = await lastScore(page, 3);
@@ -143,7 +163,7 @@ test('a learner misses questions in two tests, practises them, and sees the coun
   await goBack(page);
   // Right once today: m3 and m2 wait for tomorrow; m5, wrong again, is still due.
   assert.equal((await practiseRow(page)).count, '1');
-  await goBack(page);
+  await leaveChooser(page);
 
   // The next day everything practised yesterday is back, oldest first.
   await page.clock.setSystemTime(await page.evaluate((day) => Date.now() + day, DAY));
@@ -158,7 +178,7 @@ test('a learner misses questions in two tests, practises them, and sees the coun
   await lastScore(page, 4);
   // m3 and m2: right on two days, put away. m5: right once, due again the day after.
   assert.equal(await practiseRow(page), null);
-  await goBack(page);
+  await leaveChooser(page);
   await page.clock.setSystemTime(await page.evaluate((day) => Date.now() + day, DAY));
   assert.deepEqual(await page.evaluate(() => practice_due('Mathematics')), ['m5']);
 
@@ -192,7 +212,7 @@ test('in French the row and the topic are "Réviser mes erreurs" and "Mes erreur
   await answer(page, 0, 'a');
   await answer(page, 1, 'a');
   await markNow(page);
-  await quiet(page);
+  await verdictShown(page);
   await page.screenshot({ path: path.join(shots, 'practice-verdict-fr.png') });
   assert.equal((await lastScore(page, 1)).topic, 'Mes erreurs');
   await settled(page);
