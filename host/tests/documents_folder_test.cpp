@@ -72,10 +72,17 @@ TEST(DocumentsFolder, ANameAlreadyTakenGetsTheNextNumberAndNothingIsReplaced) {
 
 TEST(DocumentsFolder, TheCommandRepliesWithTheFileNameOrRefusesBadInput) {
     TempFolder folder;
-    const auto saved = zelu::save_marksheet(folder.path, json{{"class", "5"}, {"text", "\xEF\xBB\xBF" "a,b\r\n"}}, "2026-03-02");
+    const auto saved = zelu::save_marksheet(folder.path,
+                                            json{{"class", "5"},
+                                                 {"text",
+                                                  "\xEF\xBB\xBF"
+                                                  "a,b\r\n"}},
+                                            "2026-03-02");
     ASSERT_TRUE(saved.ok) << saved.text;
     EXPECT_EQ(saved.text, "zelu-marksheet-5-2026-03-02.csv");
-    EXPECT_EQ(read(folder.path / saved.text), "\xEF\xBB\xBF" "a,b\r\n");
+    EXPECT_EQ(read(folder.path / saved.text),
+              "\xEF\xBB\xBF"
+              "a,b\r\n");
     // A class that is not a text gets the neutral name.
     EXPECT_EQ(zelu::save_marksheet(folder.path, json{{"class", 5}, {"text", "x"}}, "2026-03-02").text,
               "zelu-marksheet-class-2026-03-02.csv");

@@ -47,6 +47,8 @@ gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer) {
 
 }  // namespace
 
-void enable_printing(WebKitWebView* view) { g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr); }
+void enable_printing(WebKitWebView* view) {
+    g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);
+}
 
 }  // namespace zelu
