@@ -38,12 +38,11 @@ function _score_identity(order, date) {
 }
 
 // The test kind of a score record: a mock exam's by the mock list it is in; otherwise a
-// practice test by its topic label, a topic test by its count-up time text (two blanks around
-// each colon), and any other kind is a timed test.
-function _score_kind(record, mock_kinds) {
+// practice test by its topic label (one of `practice_topics`), a topic test by its count-up
+// time text (two blanks around each colon), and any other kind is a timed test.
+function _score_kind(record, mock_kinds, practice_topics) {
   var mock = mock_kinds.get(_score_identity(record._numerical_order, record._date));
   if (mock) return mock;
-  var practice_topics = [_lang_table().my_mistakes.en, _lang_table().my_mistakes.fr];
   if (practice_topics.indexOf(record.topic) !== -1) return 'kind_practice';
   var time = record.report && record.report.time;
   return /  :  /.test(String(time)) ? 'kind_topic' : 'kind_timed';
@@ -54,6 +53,8 @@ function _score_kind(record, mock_kinds) {
 function _marksheet_text(scores, profiles, mock_kinds) {
   var header = ['csv_date_time', 'csv_subject', 'csv_topic', 'csv_kind', 'csv_percentage', 'csv_right', 'csv_wrong',
     'csv_blank', 'csv_time_taken', 'csv_profile'].map(function (key) { return _lang_switcher(key); });
+  var practice_label = _lang_table().my_mistakes;
+  var practice_topics = [practice_label.en, practice_label.fr];
   var lines = [_csv_line(header)];
   scores.forEach(function (record) {
     if (!record || typeof record !== 'object') return;
@@ -66,7 +67,7 @@ function _marksheet_text(scores, profiles, mock_kinds) {
       _iso_local(Number(record._date)),
       _csv_text(record.subject),
       _csv_text(record.topic),
-      _lang_switcher(_score_kind(record, mock_kinds)),
+      _lang_switcher(_score_kind(record, mock_kinds, practice_topics)),
       _csv_text(report.percentage),
       Array.isArray(report.correct) ? report.correct.length : 0,
       wrong.length - blank,
