@@ -44,6 +44,9 @@ const history = () => [
   score(4, 20, 'Mathematics', '65.00', '0  :  0  :  20', ['v2', { blank: 'v1' }, 'v3', 'gone']),
 ];
 
+// The profile score entry the marking files with a test.
+const entry = (s, who) => ({ name: who, score: { percentage: s.report.percentage, subject: s.subject, topic: s.topic, date: s._date, class: '9', id: s._numerical_order, score: s } });
+
 async function openReport(page) {
   await navigate(page, '/results/', 'results-page');
   await quiet(page);
@@ -117,7 +120,6 @@ test('a profile\'s report, in French, shows the name it was typed with as text',
   const { page, context, errors } = await openApp(program.browser, program.server, { locale: 'fr-FR' });
   const name = '<img src=x onerror="window.hacked=1"><b>Ama</b> & Co';
   const profile = { id: 1, name, class: '9' };
-  const entry = (s, who) => ({ name: who, score: { percentage: s.report.percentage, subject: s.subject, topic: s.topic, date: s._date, class: '9', id: s._numerical_order, score: s } });
   const [first, second, third] = history();
   await useRecord(page, bank(), {
     uscore_status_9: [first, second, third],
@@ -164,7 +166,6 @@ test('the marksheet CSV reads back field by field, with its byte-order mark, and
     score(4, 9, 'Mathematics', '25.00', '0 : 59 : 60', ['v1', 'v2', 'v3'], '=1+2'),
   ];
   tests[0].report.correct = ['v1', 's1'];
-  const entry = (s, who) => ({ name: who, score: { percentage: s.report.percentage, subject: s.subject, topic: s.topic, date: s._date, class: '9', id: s._numerical_order, score: s } });
   await useRecord(page, bank(), {
     uscore_status_9: tests,
     u_school_mock_9: [tests[1]],
