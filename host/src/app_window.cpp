@@ -3,6 +3,7 @@
 #include "asset_store.h"
 #include "bridge.h"
 #include "commands.h"
+#include "documents_folder.h"
 #include "identity.h"
 #include "link_policy.h"
 #include "speech.h"
@@ -50,7 +51,12 @@ void answer(Window& window, Speech& speech, const std::string& body, const Reply
     const auto command = message.find("command");
     if (command == message.end() || !command->is_string())
         return reply.reject("the host does not understand this message");
-    const auto result = handle_command(command->get<std::string>(), message.value("args", nlohmann::json::object()));
+    const auto name = command->get<std::string>();
+    const auto arguments = message.value("args", nlohmann::json::object());
+    // The one command that writes: the window's, into the learner's Documents folder.
+    const auto result = name == "save_marksheet"
+                            ? save_marksheet(user_documents_folder(), arguments, local_date_today())
+                            : handle_command(name, arguments);
     result.ok ? reply.resolve(result.text) : reply.reject(result.text);
 }
 

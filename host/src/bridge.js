@@ -35,6 +35,8 @@
 
   const host = {
     settings: Object.freeze(Object.assign({}, settings)),
+    // True in the window, whose host answers commands; false where a browser shows the views.
+    channel: Boolean(hasChannel),
     // Sends a named command with named arguments; resolves with the reply.
     invoke: function (command, args) {
       return post({ command: String(command), args: args === undefined ? {} : args });

@@ -29,6 +29,7 @@ var routes = [
   { name: 'faqs', path: '/faqs/', url: 'pages/faqs.html' },
   { name: 'dictionary', path: '/dictionary/', url: 'pages/dictionary.html' },
   { name: 'zelu-games', path: '/zelu-games/', url: 'pages/zelu-games.html' },
+  { name: 'report', path: '/report/', url: 'pages/report.html' },
 ];
 
 var $$ = Dom7;

@@ -200,6 +200,7 @@ on_page_init('evaluation-page', function (page) {
     _fill_mock_mode_row(chooser);
     _fill_category_list(chooser);
     _fill_personal_mock_list(chooser);
+    _fill_practice_row(chooser);
     setTimeout(_close, 500);
   });
 });
@@ -392,6 +393,8 @@ function _choose(chooser, loader, select) {
     }
     _set_subject_title(chooser, choice.topic);
     var $page = chooser.$page;
+    // The marking files a practice test's answers as practice.
+    $page.find('#zelu-quiz')[0].toggleAttribute('data-practice', Boolean(choice.practice));
     generateQuiz(choice.questions, $page.find('#zelu-quiz')[0], $page.find('#results')[0], $page.find('#submit')[0],
       chooser.subject, choice.topic, chooser.details, choice.kind, choice.tutor_id || null);
     if (loader) setTimeout(_close, 1000);

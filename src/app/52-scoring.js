@@ -70,14 +70,21 @@ function _u_mock_status(_key, user, score, category) {
   });
 }
 
+// A promise of the chosen learner profile as the profile list holds it; nothing when no
+// profile is chosen or the chosen one is no longer in the list.
+function _chosen_profile() {
+  return Promise.all([getItem('psuedo_user'), getItem('psuedo_users')]).then(function (values) {
+    var chosen = values[0];
+    return chosen && Array.isArray(values[1]) ? values[1].find(function (candidate) {
+      return candidate && String(candidate.id) === String(chosen.id);
+    }) : undefined;
+  });
+}
+
 // Appends the profile score entry of the record, under the chosen learner profile's name or
 // "Anonymous".
 function add_psuedo_score(score) {
-  return Promise.all([getItem('psuedo_user'), getItem('psuedo_users')]).then(function (values) {
-    var chosen = values[0];
-    var profile = chosen && Array.isArray(values[1]) ? values[1].find(function (candidate) {
-      return candidate && String(candidate.id) === String(chosen.id);
-    }) : undefined;
+  return _chosen_profile().then(function (profile) {
     var entry = {
       name: profile ? profile.name : 'Anonymous',
       score: {
@@ -162,6 +169,7 @@ function showResults(questions, quizContainer, resultsContainer, _key, user, cat
   var time = _time_taken();
   var marked_at = new Date();
   var list_key = 'uscore_status_' + _key;
+  var practice = quizContainer.hasAttribute('data-practice');
   var filed = getItem(list_key).then(function (list) {
     var order = Array.isArray(list) ? list.length + 1 : 1;
     var score = {
@@ -182,6 +190,7 @@ function showResults(questions, quizContainer, resultsContainer, _key, user, cat
     };
     if (category === zelu.teacher_mock) score.tutor_id = tutor_id;
     add_psuedo_score(score);
+    _practice_after_marking(_key, score, practice);
     if (_mock_score_keys[category]) _u_mock_status(_key, user, score, category);
     return _uscore_status(_key, user, score);
   });

@@ -362,8 +362,8 @@ test('a service that never answers holds nothing up: the verdict, the record and
   // Still hanging: nothing came back, nothing changed but the second filing.
   assert.equal(service.hanging.length >= 2, true);
   const now = await wholeStore(page);
-  assert.deepEqual({ ...now, uscore_status_9: null, uquiz_count_9: null, psuedo: null },
-    { ...filed, uscore_status_9: null, uquiz_count_9: null, psuedo: null });
+  const filing = { uscore_status_9: null, uquiz_count_9: null, psuedo: null, practice_mistakes_9_class: null };
+  assert.deepEqual({ ...now, ...filing }, { ...filed, ...filing });
   assert.deepEqual(now.uscore_status_9.slice(0, 1), filed.uscore_status_9);
   assert.deepEqual(await shownSince(page), [ONLINE]);
   assert.deepEqual(errors, []);

@@ -2,6 +2,7 @@
 #include "../link_policy.h"
 #include "../window.h"
 #include "data_dir_claim.h"
+#include "webkit_print.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -98,6 +99,7 @@ public:
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
         g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebKitWindow::on_decide_policy), this);
         g_signal_connect(view_, "load-failed", G_CALLBACK(&WebKitWindow::on_load_failed), this);
+        enable_printing(view_);
 
         window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_title(GTK_WINDOW(window_), options.title.c_str());
