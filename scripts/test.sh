@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: C++ units (CTest), the views in Chromium against the
-# served program, the Debian package (tests/e2e/package.test.mjs), and the real window under Xvfb.
+# Sets up, builds and runs every test: C++ units (CTest), the lint of the JavaScript (ESLint), the
+# views in Chromium against the served program, the Debian package (tests/e2e/package.test.mjs),
+# and the real window under Xvfb.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh || exit 1
@@ -8,6 +9,8 @@ scripts/setup.sh || exit 1
 status=0
 echo "== C++ units (CTest)"
 ctest --test-dir build --output-on-failure -j"$(nproc)" || status=1
+echo "== Lint of the views' scripts, the tests and the benchmarks (ESLint)"
+npm run --silent lint || status=1
 echo "== Views in Chromium, and the Debian package"
 node --test --test-concurrency=1 --test-reporter=tap tests/e2e/ || status=1
 echo "== The window under Xvfb"

@@ -9,6 +9,7 @@ function _lang_code() {
 }
 
 // Every text, built with the values in place (an absent value reads as the word null).
+// eslint-disable-next-line no-unused-vars -- the switcher places up to five values; no text takes a fifth yet
 function _lang_table(a, b, c, d, e) {
   return {
     student_greeting: { en: `${a} ${b}!`, fr: `${a} ${b}!` },
