@@ -68,7 +68,7 @@ const description = (page) => page.evaluate(() => {
       link: box.querySelector('a')?.getAttribute('href') ?? null,
       external: box.querySelector('a')?.classList.contains('external') ?? null,
       text: box.textContent,
-      background: box.style.background,
+      background: getComputedStyle(box).backgroundColor,
     })),
   };
 });
