@@ -1,7 +1,8 @@
 // Pictures of every view, made the same way on every run: the shipped content, a fixed clock
 // (Playwright's, paused; timers run only when the steps below advance it), a seeded Math.random,
-// the time zone UTC, no network beyond the program, and a few score records and learner profiles
-// so the results, statistics and top scores views show data. The test view is shown with its
+// the time zone UTC, no network beyond the program, CSS animations finished, only the DejaVu
+// fonts (view-pictures/fonts.conf), and a few score records, learner profiles and partners so
+// the results, statistics, top scores and partner views show data. The test view is shown with its
 // chooser, running, with the verdict, and marked; the results view also with its answer review.
 //
 // Remaking the reference pictures after an intended change of a view's look:
@@ -15,6 +16,11 @@ import { launchBrowser, startServer } from './harness.mjs';
 
 export const LOCALES = ['en-GB', 'fr-FR'];
 export const REFERENCES = path.join(import.meta.dirname, 'view-pictures');
+
+// The browser for the pictures: it sees only the fonts the reference pictures were drawn with.
+export function launchPictureBrowser() {
+  return launchBrowser({ env: { FONTCONFIG_FILE: path.join(REFERENCES, 'fonts.conf') } });
+}
 
 // Monday 2 March 2026, 09:30 UTC: the moment the pictures are taken.
 const START = Date.UTC(2026, 2, 2, 9, 30);
@@ -204,7 +210,7 @@ export async function eachViewPicture(browser, server, take, locales = LOCALES) 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const out = path.resolve(process.argv[2] || REFERENCES);
   const server = await startServer();
-  const browser = await launchBrowser();
+  const browser = await launchPictureBrowser();
   try {
     await eachViewPicture(browser, server, (locale, name, png) => {
       mkdirSync(path.join(out, locale), { recursive: true });

@@ -10,10 +10,18 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import pixelmatch from 'pixelmatch';
 import { PNG } from 'pngjs';
-import { useProgram } from './harness.mjs';
-import { LOCALES, REFERENCES, eachViewPicture } from './view-pictures.mjs';
+import { startServer } from './harness.mjs';
+import { LOCALES, REFERENCES, eachViewPicture, launchPictureBrowser } from './view-pictures.mjs';
 
-const program = useProgram(test);
+const program = {};
+test.before(async () => {
+  program.server = await startServer();
+  program.browser = await launchPictureBrowser();
+});
+test.after(async () => {
+  await program.browser?.close();
+  await program.server?.stop();
+});
 
 // At most this share of a picture's pixels may differ, each judged with pixelmatch's
 // colour threshold.
