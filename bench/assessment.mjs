@@ -28,7 +28,7 @@ async function oneTest(page) {
       if (getComputedStyle(submit).display === 'none') return;
       seen.disconnect();
       const shown = performance.now();
-      afterFrame(() => resolve({
+      window.afterFrame(() => resolve({
         shown: shown - begin, painted: performance.now() - begin,
         questions: document.querySelectorAll('.page-current .question-container').length,
       }));
@@ -44,7 +44,7 @@ async function oneTest(page) {
       if (!popup.classList.contains('modal-in')) return;
       seen.disconnect();
       const shown = performance.now();
-      afterFrame(() => resolve({ shown: shown - begin, painted: performance.now() - begin }));
+      window.afterFrame(() => resolve({ shown: shown - begin, painted: performance.now() - begin }));
     });
     seen.observe(popup, { attributes: true, attributeFilter: ['class'] });
     document.querySelector('.page-current #submit').click();
@@ -70,11 +70,11 @@ async function openResults(page) {
       if (!body || body.children.length === 0) return;
       if (!times.first) {
         times.first = true;
-        afterFrame((nextFrame) => { times.first = nextFrame - begin; });
+        window.afterFrame((nextFrame) => { times.first = nextFrame - begin; });
       }
       if (body.children.length < 1000) return;
       seen.disconnect();
-      afterFrame(() => {
+      window.afterFrame(() => {
         const wait = () => (times.first === true ? requestAnimationFrame(wait) : resolve({ first: times.first, all: performance.now() - begin }));
         wait();
       });

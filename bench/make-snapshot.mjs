@@ -9,7 +9,7 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import vm from 'node:vm';
 import zlib from 'node:zlib';
-import { encodeGreyJpeg, photoLike, randomSource } from './lib/jpeg.mjs';
+import { photoLikeJpeg, randomSource } from './lib/photo-like.mjs';
 
 const QUESTIONS_PER_SUBJECT = 300;
 const NOTES_PER_SUBJECT = 30;
@@ -69,7 +69,7 @@ function newPicture(name) {
   pictures += 1;
   const width = 320 + 16 * Math.floor(random() * 12);
   const height = 240 + 16 * Math.floor(random() * 8);
-  const jpeg = encodeGreyJpeg(photoLike(pictures * 7919, width, height), width, height, 80 + Math.floor(random() * 10));
+  const jpeg = photoLikeJpeg(pictures * 7919, width, height, 80 + Math.floor(random() * 10));
   return { name, file: `data:image/jpg;base64,${jpeg.toString('base64')}` };
 }
 

@@ -37,7 +37,7 @@ async function openNotes(page, subject, count) {
       seen.disconnect();
       const pictures = [...document.querySelectorAll('.page[data-name="notes-page"] #topic-list img')];
       Promise.all(pictures.map((img) => img.decode().catch(() => {}))).then(() => {
-        afterFrame(() => resolve(performance.now() - begin));
+        window.afterFrame(() => resolve(performance.now() - begin));
       });
     });
     seen.observe(document.body, { childList: true, subtree: true });

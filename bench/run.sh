@@ -31,7 +31,7 @@ if [ "$full" = yes ]; then
   # Making the pictures takes a few minutes: only when the shipped snapshot or the generator (the
   # script and its picture encoder) changed.
   if [ ! -f "$snapshot" ] || [ build/generated/assets/js/db.js -nt "$snapshot" ] ||
-     [ -n "$(find bench/make-snapshot.mjs bench/lib/jpeg.mjs -newer "$snapshot")" ]; then
+     [ -n "$(find bench/make-snapshot.mjs bench/lib/photo-like.mjs -newer "$snapshot")" ]; then
     node bench/make-snapshot.mjs build/generated/assets/js/db.js "$snapshot" 26.5
   fi
   cmake -S . -B build-full -DCMAKE_BUILD_TYPE=Release -DZELU_SNAPSHOT="$PWD/$snapshot" >/dev/null

@@ -20,7 +20,7 @@ async function openStatistics(page) {
       const rows = page && page.querySelectorAll('#userMarkTable tbody tr').length;
       if (!page || !page.querySelector('.dataTables_info') || rows !== 10 || !_statistics_chart) return;
       seen.disconnect();
-      afterFrame(() => resolve({ took: performance.now() - begin, bars: _statistics_chart.data.labels.length }));
+      window.afterFrame(() => resolve({ took: performance.now() - begin, bars: _statistics_chart.data.labels.length }));
     });
     seen.observe(document.body, { childList: true, subtree: true });
     mainView.router.navigate('/statistics/');

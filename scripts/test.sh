@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: C++ formatting, C++ units (CTest, also once under the
-# sanitizers), the views in Chromium against the served program, the Debian package
-# (tests/e2e/package.test.mjs), and the real window under Xvfb.
+# sanitizers), the lint of the JavaScript (ESLint), the views in Chromium against the served
+# program, the Debian package (tests/e2e/package.test.mjs), and the real window under Xvfb.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh || exit 1
@@ -17,6 +17,8 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZELU_SANITIZE=ON >/dev/n
   { cmake --build build-sanitize -j"$(nproc)" --target zelu-host-tests zelu_content_builder_tests \
       >build-sanitize/build.log 2>&1 || { tail -n 60 build-sanitize/build.log; false; }; } &&
   ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" -E '^fuzz_' || status=1
+echo "== Lint of the views' scripts, the tests and the benchmarks (ESLint)"
+npm run --silent lint || status=1
 echo "== Views in Chromium, and the Debian package"
 node --test --test-concurrency=1 --test-reporter=tap tests/e2e/ || status=1
 echo "== The window under Xvfb"

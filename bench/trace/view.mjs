@@ -24,7 +24,7 @@ try {
     const seen = new MutationObserver(() => {
       if (!document.querySelector(`.${view}-page #userMarkTable tbody tr td`)) return;
       seen.disconnect();
-      afterFrame(() => { performance.mark('view-drawn'); resolve(performance.now() - begin); });
+      window.afterFrame(() => { performance.mark('view-drawn'); resolve(performance.now() - begin); });
     });
     seen.observe(document.body, { childList: true, subtree: true });
     mainView.router.navigate(`/${view}/`);

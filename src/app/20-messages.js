@@ -43,6 +43,8 @@ function _alert(text, title = null, then = null) {
 }
 
 // An alert whose "OK" closes any open popup and dialog and takes the main view back a page.
+// Part of the toolkit every view may use, though no view needs it today.
+/* exported _alert_quit */
 function _alert_quit(text, title = null) {
   return _alert(text, title, function () {
     app.popup.close();

@@ -9,6 +9,7 @@ function _lang_code() {
 }
 
 // Every text, built with the values in place (an absent value reads as the word null).
+// eslint-disable-next-line no-unused-vars -- the switcher places up to five values; no text takes a fifth yet
 function _lang_table(a, b, c, d, e) {
   return {
     student_greeting: { en: `${a} ${b}!`, fr: `${a} ${b}!` },
@@ -61,12 +62,12 @@ function _lang_table(a, b, c, d, e) {
     categories_msg: { en: 'Categories', fr: 'Catégories' },
     lessons_msg: { en: 'Topics & Lessons', fr: 'Chapitres et leçons' },
     success: {
-      en: '<span style="color: #4caf50">CONGRATULATIONS!!!</span>',
-      fr: '<span style="color: #4caf50">FELICITATIONS!!!</span>',
+      en: '<span style="color: var(--zelu-green)">CONGRATULATIONS!!!</span>',
+      fr: '<span style="color: var(--zelu-green)">FELICITATIONS!!!</span>',
     },
     danger: {
-      en: '<span style="color: #f44336">SORRY!</span>',
-      fr: '<span style="color: #f44336">DESOLER!</span>',
+      en: '<span style="color: var(--zelu-red)">SORRY!</span>',
+      fr: '<span style="color: var(--zelu-red)">DESOLER!</span>',
     },
     wrong_answer: { en: 'Wrong Answer', fr: 'Mauvaise réponse' },
     correct_answer: { en: `Nice one! You scored ${a}`, fr: `Bien joué ! Vous avez obtenu ${a}` },

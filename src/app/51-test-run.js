@@ -142,7 +142,7 @@ function _stop_clock() {
 // Stops the clock and leaves its last text on screen as plain text.
 function _freeze_clock() {
   _stop_clock();
-  if (_test_clock && _test_clock.counter) _test_clock.counter.textContent = _test_clock.counter.textContent;
+  if (_test_clock && _test_clock.counter) _test_clock.counter.replaceChildren(_test_clock.counter.textContent);
 }
 
 // The time taken as the score record keeps it: the count-up clock's text as shown, or the

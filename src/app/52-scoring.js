@@ -2,14 +2,14 @@
 // sound, and the filing of the score record (score list, test counter, profile entry, mock
 // score lists), followed by the uploads.
 
-// The grade rows, best first: the lowest percentage of the grade, its letter and colours,
-// and the localisation keys of its heading and message.
+// The grade rows, best first: the lowest percentage of the grade, its letter, its colour (a
+// variable of the style sheet), and the localisation keys of its heading and message.
 var _grades = [
-  { from: 90, grade: 'A', colour: '#4caf50', heading_tone: 'good', heading: 'feedback_excellent', message: 'feedback_excellent_msg' },
-  { from: 70, grade: 'B', colour: '#4caf50', heading_tone: 'good', heading: 'feedback_great', message: 'feedback_great_msg' },
-  { from: 50, grade: 'C', colour: '#2196f3', heading_tone: '', heading: 'feedback_good', message: 'feedback_good_msg' },
-  { from: 30, grade: 'D', colour: '#f44336', heading_tone: 'bad', heading: 'feedback_not_good_enough', message: 'feedback_not_good_msg' },
-  { from: -Infinity, grade: 'F', colour: '#f44336', heading_tone: 'bad', heading: 'feedback_not_good', message: 'feedback_not_good_msg' },
+  { from: 90, grade: 'A', colour: '--zelu-green', heading_tone: 'good', heading: 'feedback_excellent', message: 'feedback_excellent_msg' },
+  { from: 70, grade: 'B', colour: '--zelu-green', heading_tone: 'good', heading: 'feedback_great', message: 'feedback_great_msg' },
+  { from: 50, grade: 'C', colour: '--zelu-blue', heading_tone: '', heading: 'feedback_good', message: 'feedback_good_msg' },
+  { from: 30, grade: 'D', colour: '--zelu-red', heading_tone: 'bad', heading: 'feedback_not_good_enough', message: 'feedback_not_good_msg' },
+  { from: -Infinity, grade: 'F', colour: '--zelu-red', heading_tone: 'bad', heading: 'feedback_not_good', message: 'feedback_not_good_msg' },
 ];
 
 // The grade row of an unrounded percentage.
@@ -120,6 +120,8 @@ function percentage_display(correct, total, $popup = $$('.page-current .popup-ze
       console.warn('the verdict sound did not play:', error);
     });
   }
+  // The gauge draws with colour values, not with the style sheet's variables.
+  var colour = getComputedStyle(document.documentElement).getPropertyValue(row.colour).trim();
   var $gauge = $popup.find('.gauge');
   $gauge.html('');
   if ($gauge[0]) delete $gauge[0].f7Gauge;
@@ -128,11 +130,11 @@ function percentage_display(correct, total, $popup = $$('.page-current .popup-ze
     type: 'circle',
     value: parseFloat(text) / 100,
     size: 250,
-    borderColor: row.colour,
+    borderColor: colour,
     borderWidth: 20,
     valueText: row.grade,
     valueFontSize: 41,
-    valueTextColor: row.colour,
+    valueTextColor: colour,
     labelText: text + ' %',
   });
   _popup_open($popup);

@@ -10,6 +10,7 @@ function format_module_topic(text) {
 
 // The review blocks of `questions` as markup, one per question, coloured by the `correct`
 // list. Only the questions and their choices show: no ticks, answers or explanations.
+// eslint-disable-next-line no-unused-vars -- `wrong` and `category` belong to the described call; the colouring needs only `correct`
 function results_dom(questions, user, topic, correct, wrong, category) {
   var right = Array.isArray(correct) ? correct : [];
   return questions.reduce(function (previous, question, position) {

@@ -14,7 +14,7 @@ function _contact_address(contact) {
 // institution's name alone.
 function _display_institutions(institutions) {
   return (Array.isArray(institutions) ? institutions : []).map(function (entry) {
-    var box = '<div class="institution" style="background: #ffe1e1; padding: 5px; margin-bottom: 5px;">';
+    var box = '<div class="institution" style="background: var(--zelu-institution); padding: 5px; margin-bottom: 5px;">';
     if (entry === null || typeof entry !== 'object') return box + '<b>' + (entry == null ? '' : entry) + '</b></div>';
     var contacts = entry.contacts == null ? '' : String(entry.contacts);
     if (contacts.trim() !== '') {

@@ -45,7 +45,7 @@ function _score_kind(record, mock_kinds, practice_topics) {
   if (mock) return mock;
   if (practice_topics.indexOf(record.topic) !== -1) return 'kind_practice';
   var time = record.report && record.report.time;
-  return /  :  /.test(String(time)) ? 'kind_topic' : 'kind_timed';
+  return / {2}: {2}/.test(String(time)) ? 'kind_topic' : 'kind_timed';
 }
 
 // The CSV text of `scores`, with `profiles` (identity -> profile name) and `mock_kinds`

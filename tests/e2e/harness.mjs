@@ -45,9 +45,11 @@ export async function startServer({ settings, args = [] } = {}) {
   };
 }
 
-export function launchBrowser() {
+// `env`: variables added to the browser's environment.
+export function launchBrowser({ env } = {}) {
   return chromium.launch({
     executablePath: chromiumPath,
+    env: env ? { ...process.env, ...env } : undefined,
     args: [
       '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',

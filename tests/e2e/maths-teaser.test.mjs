@@ -100,9 +100,9 @@ test('levels follow the score: additions below 10 for ten answers, then level 1 
   const levels = [];
   for (let score = 1; score <= 76; score += 1) {
     // Draws queued now are taken by the question that answering this one asks.
-    if (score === 29) await page.evaluate((d) => queueDraws(d), draws(3, '-', 9, ...LEVEL2));
-    if (score === 59) await page.evaluate((d) => queueDraws(d), [...draws(8, '/', 3, ...LEVEL3), ...draws(7, '/', 2, ...LEVEL3)]);
-    if (score === 61) await page.evaluate((d) => queueDraws(d), [...draws(5, '/', 0, ...LEVEL3), (4.5 / 99)]);
+    if (score === 29) await page.evaluate((d) => window.queueDraws(d), draws(3, '-', 9, ...LEVEL2));
+    if (score === 59) await page.evaluate((d) => window.queueDraws(d), [...draws(8, '/', 3, ...LEVEL3), ...draws(7, '/', 2, ...LEVEL3)]);
+    if (score === 61) await page.evaluate((d) => window.queueDraws(d), [...draws(5, '/', 0, ...LEVEL3), (4.5 / 99)]);
     const prompt = await answerRight(page, score);
     assert.equal(prompt.title, 'Zelu Brain Teaser');
     assert.equal(prompt.level, `Level ${prompt.bold}`);
@@ -130,7 +130,7 @@ test('levels follow the score: additions below 10 for ten answers, then level 1 
 
 test('typed answers: blank matches 0, surrounding blanks and 7.0 match 7, text that is no number is a wrong answer', async () => {
   const { page, context, errors } = await openTeaser();
-  await page.evaluate((d) => queueDraws(d), [...draws(0, '+', 0, 10, ['+']), ...draws(3, '+', 4, 10, ['+']), ...draws(2, '+', 2, 10, ['+'])]);
+  await page.evaluate((d) => window.queueDraws(d), [...draws(0, '+', 0, 10, ['+']), ...draws(3, '+', 4, 10, ['+']), ...draws(2, '+', 2, 10, ['+'])]);
   await page.click('#start-maths');
   for (const [sum, typed, after] of [['0 + 0', '', 'Nice one! You scored 1'], ['3 + 4', '  7.0 ', 'Nice one! You scored 2'], ['2 + 2', 'four', 'Wrong Answer']]) {
     const prompt = await nextPrompt(page);

@@ -72,7 +72,7 @@ test('two clicks queue two readings; leaving the note stops all speech and shows
   });
   await goBack(page);
   // The first loader is the note's leaving (the cards view under it may be built again after).
-  assert.deepEqual(await page.evaluate(() => [speechSynthesis.cancelled, speechSynthesis.queue.length, loaderTimes[0]]), [1, 0, [500, true]]);
+  assert.deepEqual(await page.evaluate(() => [speechSynthesis.cancelled, speechSynthesis.queue.length, window.loaderTimes[0]]), [1, 0, [500, true]]);
   assert.equal(await page.evaluate(() => document.querySelector('.page-current').getAttribute('data-name')), 'notes-page');
   await quiet(page);
   assert.deepEqual(errors, []);

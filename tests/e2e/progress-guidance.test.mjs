@@ -68,7 +68,7 @@ const description = (page) => page.evaluate(() => {
       link: box.querySelector('a')?.getAttribute('href') ?? null,
       external: box.querySelector('a')?.classList.contains('external') ?? null,
       text: box.textContent,
-      background: box.style.background,
+      background: getComputedStyle(box).backgroundColor,
     })),
   };
 });
@@ -96,7 +96,7 @@ test('career picker: professions in snapshot order, the description follows the 
   await pick(page, 'Teacher');
   const teacher = await description(page);
   assert.deepEqual(teacher.bold, ['PROFESSION: ', 'SUBJECTS: ', 'DESCRIPTION: ', 'INSTITUTIONS: ']);
-  assert.match(teacher.text, /^PROFESSION:  Teacher\s*SUBJECTS:  English, Mathematics\s*DESCRIPTION:  Helps children learn\.\s*INSTITUTIONS: /);
+  assert.match(teacher.text, /^PROFESSION: {2}Teacher\s*SUBJECTS: {2}English, Mathematics\s*DESCRIPTION: {2}Helps children learn\.\s*INSTITUTIONS: /);
   assert.deepEqual(teacher.boxes, [
     { link: 'tel:+237222221320', external: true, text: 'phone_round_fillENS Yaoundé, Yaoundé.other programmes: Sciences', background: 'rgb(255, 225, 225)' },
     { link: null, external: null, text: 'HTTC, Bambili.other programmes: Languages', background: 'rgb(255, 225, 225)' },

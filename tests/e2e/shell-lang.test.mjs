@@ -120,8 +120,18 @@ test('the texts other views quote keep their exact wording', async () => {
   assert.equal(texts['no_content_msg.fr'], "Vos contenus n'on pas pu chargé correctement! <br>Veuillez vous rendre dans les paramètres de Zelu Zozarez et cliquer sur MISE À JOUR DES INFORMATIONS.");
   assert.equal(texts['switch_user_msg.fr'], "Vous etes su point de changer d'utilisateur, nous ferons en sorte que cela soit rapide et facile pour vous.");
   assert.equal(texts['loading_text.fr'], 'Détends-toi et prépare-toi!<br>Zelu Tutor construit les questions juste pour vous<br><div class="text-color-green">Cars vous êtes spécial !</div>');
-  assert.equal(texts['success.en'], '<span style="color: #4caf50">CONGRATULATIONS!!!</span>');
-  assert.equal(texts['danger.fr'], '<span style="color: #f44336">DESOLER!</span>');
+  assert.equal(texts['success.en'], '<span style="color: var(--zelu-green)">CONGRATULATIONS!!!</span>');
+  assert.equal(texts['danger.fr'], '<span style="color: var(--zelu-red)">DESOLER!</span>');
+  // The style sheet's variables draw them in #4caf50 and #f44336.
+  const colours = await page.evaluate((markup) => markup.map((text) => {
+    const holder = document.createElement('div');
+    holder.innerHTML = text;
+    document.body.append(holder);
+    const colour = getComputedStyle(holder.firstChild).color;
+    holder.remove();
+    return colour;
+  }), [texts['success.en'], texts['danger.fr']]);
+  assert.deepEqual(colours, ['rgb(76, 175, 80)', 'rgb(244, 67, 54)']);
   assert.match(texts['offline.fr'], /^Vous êtes hors ligne! \S/);
   assert.equal(texts['update_info.fr'], 'MISE À JOUR');
   assert.equal(texts['slogan.fr'], 'éducation sans frontiers');

@@ -13,23 +13,23 @@ test('reads of a key issued together read the storage once and hand out separate
   const outcome = await page.evaluate(async () => {
     // Start-up's own reads and writes go on beside this: only the key of the test is followed.
     await setItem('shared', { list: [1, 2], text: 'a' });
-    storeLog.length = 0;
+    window.storeLog.length = 0;
     const first = getItem('shared');
     const second = getItem('shared');
     const third = getItem('shared');
     // The first reader changes its value as soon as it has it.
     first.then((value) => { value.list.push(99); value.text = 'changed'; });
     const values = await Promise.all([first, second, third]);
-    const together = storeLog.filter((entry) => entry.endsWith(' shared'));
+    const together = window.storeLog.filter((entry) => entry.endsWith(' shared'));
 
-    storeLog.length = 0;
+    window.storeLog.length = 0;
     const before = getItem('shared');
     setItem('shared', { list: [3], text: 'b' });
     const after = getItem('shared');
     const apart = [await before, await after];
     // A read issued once the earlier one is over reads the storage again.
     const later = await getItem('shared');
-    return { together, values, apartLog: storeLog.filter((entry) => entry.endsWith(' shared')), apart, later };
+    return { together, values, apartLog: window.storeLog.filter((entry) => entry.endsWith(' shared')), apart, later };
   });
   assert.deepEqual(outcome.together, ['get shared']);
   assert.deepEqual(outcome.values, [
@@ -47,18 +47,18 @@ test('the records start-up stored are read from memory, each reader with its own
   await startUpDone(page);
   const outcome = await page.evaluate(async () => {
     const same = (value, record) => JSON.stringify(value) === JSON.stringify(record);
-    storeLog.length = 0;
+    window.storeLog.length = 0;
     // The first reader spoils its copy at once.
     const first = await userData();
     first.user.name = 'changed';
     first.imgs.length = 0;
     const [second, users] = await Promise.all([userData(), getItem('users')]);
-    const fromMemory = storeLog.slice();
+    const fromMemory = window.storeLog.slice();
     // A class switch: the next reads see the new record, from the storage.
-    storeLog.length = 0;
+    window.storeLog.length = 0;
     setItem('userData', students.f2);
     const switched = await userData();
-    const afterSwitch = storeLog.slice();
+    const afterSwitch = window.storeLog.slice();
     const picture = await get_img(students.f2.imgs[0].name);
     return {
       fromMemory,

@@ -107,7 +107,7 @@ test('empty and missing: the shipped empty list, a subject without questions, a 
   assert.deepEqual(await page.evaluate(() => [
     document.querySelector('.page-current #structurals-placeholder').innerHTML,
     document.querySelector('.page-current .subject-title').textContent,
-    loaderHidden,
+    window.loaderHidden,
   ]), ['', '', 0]);
   assert.deepEqual(await openDialogs(page), []);
   await context.close();

@@ -204,7 +204,7 @@ test('replies: err, "updated", "taken", "success", error statuses, text that is 
     { kind: 'scores', body: '["updated"]', toast: null },
     { kind: 'scores', body: big, toast: synced },
     { kind: 'school-mock', body: { err: 1, message: 'success' }, toast: 'Update error' },
-    { kind: 'school-mock', body: { message: 'success', status: 'taken' }, toast: '<span style="color: #4caf50">CONGRATULATIONS!!!</span>' },
+    { kind: 'school-mock', body: { message: 'success', status: 'taken' }, toast: '<span style="color: var(--zelu-green)">CONGRATULATIONS!!!</span>' },
     { kind: 'school-mock', body: { status: 'updated' }, toast: synced },
     { kind: 'school-mock', body: { status: 'taken' }, toast: 'You have already taken this exam before!' },
     { kind: 'school-mock', body: 'Fatal error', toast: null },

@@ -1,8 +1,7 @@
 #include "picture.hpp"
 
-#include "base64.hpp"
-
 #include <cairo.h>
+#include <glib.h>
 #include <librsvg/rsvg.h>
 
 #include <csetjmp>
@@ -133,7 +132,9 @@ std::optional<Jpeg> svg_to_jpeg(const std::string& svg, int width, std::string& 
 }
 
 std::string jpeg_data_address(const std::string& jpeg_bytes) {
-    return "data:image/jpg;base64," + base64_encode(jpeg_bytes);
+    const std::unique_ptr<gchar, decltype(&g_free)> base64(
+        g_base64_encode(reinterpret_cast<const guchar*>(jpeg_bytes.data()), jpeg_bytes.size()), g_free);
+    return std::string("data:image/jpg;base64,") + base64.get();
 }
 
 }  // namespace zelu::content

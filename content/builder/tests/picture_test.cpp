@@ -1,12 +1,13 @@
 // SVG drawings become JPEG data addresses that decode to a picture of the right size.
-#include "base64.hpp"
 #include "picture.hpp"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <memory>
 #include <vector>
 
 namespace zelu::content {
@@ -59,12 +60,15 @@ TEST(Picture, SvgRoundTripsToAJpegDataAddressOfTheRightSize) {
     const std::string address = jpeg_data_address(jpeg->bytes);
     const std::string prefix = "data:image/jpg;base64,";
     ASSERT_EQ(address.rfind(prefix, 0), 0u);
-    const auto bytes = base64_decode(address.substr(prefix.size()));
-    ASSERT_TRUE(bytes.has_value());
-    ASSERT_GE(bytes->size(), 3u);
-    EXPECT_EQ(bytes->substr(0, 3), std::string("\xFF\xD8\xFF"));
+    gsize size = 0;
+    const std::unique_ptr<guchar, decltype(&g_free)> decoded(g_base64_decode(address.c_str() + prefix.size(), &size),
+                                                              g_free);
+    const std::string bytes(reinterpret_cast<const char*>(decoded.get()), size);
+    EXPECT_EQ(bytes, jpeg->bytes);
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, 3), std::string("\xFF\xD8\xFF"));
 
-    const Decoded picture = decode_jpeg(*bytes);
+    const Decoded picture = decode_jpeg(bytes);
     EXPECT_EQ(picture.width, 400);
     EXPECT_EQ(picture.height, 200);
     expect_near(picture.at(100, 100), {255, 0, 0}, "inside the red square");
@@ -101,18 +105,18 @@ TEST(Picture, DrawingsThatCannotBeUsedSayWhy) {
     }
 }
 
-TEST(Base64, RoundTripsEveryLengthAndRejectsBrokenText) {
-    std::string bytes;
-    for (int n = 0; n < 40; ++n) {
-        const std::string encoded = base64_encode(bytes);
-        EXPECT_EQ(encoded.size() % 4, 0u);
-        EXPECT_EQ(base64_decode(encoded), bytes) << "length " << n;
-        bytes += static_cast<char>(n * 37 + 200);
-    }
-    EXPECT_EQ(base64_encode("Man"), "TWFu");
-    EXPECT_EQ(base64_encode("Ma"), "TWE=");
-    for (const char* broken : {"TWF", "TW!u", "T=Fu", "TWFu====", "TWE=TWFu"})
-        EXPECT_FALSE(base64_decode(broken).has_value()) << broken;
+TEST(Picture, DataAddressCarriesEveryByteWithPadding) {
+    const struct {
+        std::string bytes;
+        const char* base64;
+    } cases[] = {
+        {"", ""},
+        {"Man", "TWFu"},
+        {"Ma", "TWE="},
+        {std::string("\xFF\0\xD8\0", 4), "/wDYAA=="},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(jpeg_data_address(c.bytes), std::string("data:image/jpg;base64,") + c.base64) << c.base64;
 }
 
 }  // namespace
