@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the Windows installer build-windows/zelu-primary-setup.exe around the cross-built
+# build-windows/zelu-primary.exe, with Debian's NSIS.
+# Usage: build-installer.sh [--version X.Y.Z] [--output FILE]
+#   --version  the version the installer carries (the project's version by default)
+#   --output   where the installer goes (build-windows/zelu-primary-setup.exe by default)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+version=$(sed -n 's/^project(zelu_primary VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+output=build-windows/zelu-primary-setup.exe
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --version) version=$2; shift 2 ;;
+    --output) output=$2; shift 2 ;;
+    *) echo "usage: $0 [--version X.Y.Z] [--output FILE]" >&2; exit 2 ;;
+  esac
+done
+[[ "$version" =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "build-installer.sh: the version must be X.Y.Z, not \"$version\"" >&2; exit 2; }
+
+program=build-windows/zelu-primary.exe
+[ -f "$program" ] || { echo "build-installer.sh: $program is missing; scripts/build-windows.sh builds it" >&2; exit 1; }
+
+# The port the window reaches the program on unless a settings file says otherwise, which the
+# installer reserves: the settings' built-in default.
+port=$(grep -hoP '^\s*int window_port\s*=\s*\K[0-9]+(?=;)' host/src/settings.h || true)
+[[ "$port" =~ ^[0-9]+$ ]] || { echo "build-installer.sh: no default window_port in host/src/settings.h" >&2; exit 1; }
+
+# The icon is drawn by the Linux build's own renderer.
+renderer=build/zelu-render-svg
+if [ ! -x "$renderer" ]; then
+  [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build --target zelu-render-svg -j2
+fi
+icon=build-windows/zelu-primary.ico
+if [ ! -f "$icon" ] || [ host/icon.svg -nt "$icon" ] || [ packaging/windows/make-icon.sh -nt "$icon" ]; then
+  packaging/windows/make-icon.sh "$renderer" host/icon.svg "$icon"
+fi
+
+mkdir -p "$(dirname "$output")"
+makensis -V2 -INPUTCHARSET UTF8 \
+  "-DVERSION=$version" "-DPORT=$port" \
+  "-DPROGRAM=$PWD/$program" "-DICON=$PWD/$icon" "-DOUTFILE=$(realpath -m "$output")" \
+  packaging/windows/installer.nsi
+echo "built $output ($version, port $port)"
