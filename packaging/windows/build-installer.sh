@@ -1,25 +1,30 @@
 #!/usr/bin/env bash
 # Builds the Windows installer build-windows/zelu-primary-setup.exe around the cross-built
 # build-windows/zelu-primary.exe, with Debian's NSIS.
-# Usage: build-installer.sh [--version X.Y.Z] [--output FILE]
+# Usage: build-installer.sh [--version X.Y.Z] [--program FILE] [--output FILE]
 #   --version  the version the installer carries (the project's version by default)
+#   --program  the program it installs (build-windows/zelu-primary.exe by default)
 #   --output   where the installer goes (build-windows/zelu-primary-setup.exe by default)
 set -euo pipefail
-cd "$(dirname "$0")/../.."
 
-version=$(sed -n 's/^project(zelu_primary VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-output=build-windows/zelu-primary-setup.exe
+version=
+program=
+output=
 while [ $# -gt 0 ]; do
   case "$1" in
     --version) version=$2; shift 2 ;;
-    --output) output=$2; shift 2 ;;
-    *) echo "usage: $0 [--version X.Y.Z] [--output FILE]" >&2; exit 2 ;;
+    --program) program=$(realpath -m "$2"); shift 2 ;;
+    --output) output=$(realpath -m "$2"); shift 2 ;;
+    *) echo "usage: $0 [--version X.Y.Z] [--program FILE] [--output FILE]" >&2; exit 2 ;;
   esac
 done
+cd "$(dirname "$0")/../.."
+version=${version:-$(sed -n 's/^project(zelu_primary VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)}
+program=${program:-$PWD/build-windows/zelu-primary.exe}
+output=${output:-$PWD/build-windows/zelu-primary-setup.exe}
 [[ "$version" =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "build-installer.sh: the version must be X.Y.Z, not \"$version\"" >&2; exit 2; }
 
-program=build-windows/zelu-primary.exe
-[ -f "$program" ] || { echo "build-installer.sh: $program is missing; scripts/build-windows.sh builds it" >&2; exit 1; }
+[ -f "$program" ] || { echo "build-installer.sh: ${program#"$PWD/"} is missing; scripts/build-windows.sh builds it" >&2; exit 1; }
 
 # The port the window reaches the program on unless a settings file says otherwise, which the
 # installer reserves: the settings' built-in default.
@@ -40,6 +45,6 @@ fi
 mkdir -p "$(dirname "$output")"
 makensis -V2 -INPUTCHARSET UTF8 \
   "-DVERSION=$version" "-DPORT=$port" \
-  "-DPROGRAM=$PWD/$program" "-DICON=$PWD/$icon" "-DOUTFILE=$(realpath -m "$output")" \
+  "-DPROGRAM=$program" "-DICON=$PWD/$icon" "-DOUTFILE=$output" \
   packaging/windows/installer.nsi
-echo "built $output ($version, port $port)"
+echo "built ${output#"$PWD/"} ($version, port $port)"

@@ -61,6 +61,8 @@ LangString ShortcutComment ${LANG_ENGLISH} "Revise for primary-school tests, off
 LangString ShortcutComment ${LANG_FRENCH} "Réviser pour les contrôles de l'école primaire, hors ligne : quiz, notes, vidéos et progrès"
 LangString NeedsAdministrator ${LANG_ENGLISH} "${NAME} is installed for every user of this computer: run the installer as an administrator."
 LangString NeedsAdministrator ${LANG_FRENCH} "${NAME} s'installe pour tous les utilisateurs de cet ordinateur : lancez l'installation en tant qu'administrateur."
+LangString ProgramNotWritten ${LANG_ENGLISH} "$INSTDIR\${EXE} could not be written. Close ${NAME} everywhere on this computer and run the installer again."
+LangString ProgramNotWritten ${LANG_FRENCH} "Impossible d'écrire $INSTDIR\${EXE}. Fermez ${NAME} partout sur cet ordinateur et relancez l'installation."
 LangString ReservationFailed ${LANG_ENGLISH} "The address ${URL} could not be reserved for the computer's users (netsh exit code $0). Pupils who are not administrators may not be able to start ${NAME}; reserve it with: netsh http add urlacl url=${URL} sddl=${URL_USERS}"
 LangString ReservationFailed ${LANG_FRENCH} "L'adresse ${URL} n'a pas pu être réservée aux utilisateurs de l'ordinateur (code de sortie de netsh : $0). Les élèves qui ne sont pas administrateurs risquent de ne pas pouvoir lancer ${NAME} ; réservez-la avec : netsh http add urlacl url=${URL} sddl=${URL_USERS}"
 
@@ -81,7 +83,21 @@ FunctionEnd
 
 Section "Install"
   SetOutPath "$INSTDIR"
+  ; A pupil may be using the program while it is upgraded: a running program cannot be
+  ; overwritten, but it can be moved aside, and the moved copy goes once it has ended (at the
+  ; latest when the computer restarts).
+  Delete "$INSTDIR\${EXE}.old"
+  ${If} ${FileExists} "$INSTDIR\${EXE}"
+    Rename "$INSTDIR\${EXE}" "$INSTDIR\${EXE}.old"
+  ${EndIf}
+  ClearErrors
   File "/oname=${EXE}" "${PROGRAM}"
+  ${If} ${Errors}
+    MessageBox MB_ICONSTOP "$(ProgramNotWritten)" /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+  Delete /REBOOTOK "$INSTDIR\${EXE}.old"
   File "/oname=${ICON_FILE}" "${ICON}"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
@@ -119,8 +135,10 @@ Section "Uninstall"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
   ; Only the files this installer put there: the folder may have been chosen by hand.
-  Delete "$INSTDIR\${EXE}"
+  ; A program still running goes when the computer restarts.
+  Delete /REBOOTOK "$INSTDIR\${EXE}"
+  Delete /REBOOTOK "$INSTDIR\${EXE}.old"
   Delete "$INSTDIR\${ICON_FILE}"
   Delete "$INSTDIR\${UNINSTALLER}"
-  RMDir "$INSTDIR"
+  RMDir /REBOOTOK "$INSTDIR"
 SectionEnd

@@ -1,7 +1,8 @@
 // The Windows installer as a school's IT staff run it: silently (/S) under Debian's wine64 in a
 // Windows of its own (a temporary prefix). It installs the cross-built program for every user with
 // its Start-menu entry and its "Apps & features" entry, the installed program serves, a newer
-// version installed over it on a French system keeps a learner's data and settings byte for byte,
+// version installed over it while it runs, on a French system, replaces it and keeps a learner's
+// data and settings byte for byte,
 // and uninstalling removes the program and nothing of the learner's.
 // Needs build-windows/zelu-primary.exe and its installer, made by scripts/build-windows.sh.
 import { after, before, describe, it } from 'node:test';
@@ -48,19 +49,18 @@ function stopWine() {
   spawnSync('wineserver', ['-k'], { env: english, stdio: 'ignore' });
   execFileSync('wineserver', ['-w'], { env: english, stdio: 'ignore', timeout: 60_000 });
 }
-function install(setup, env = english) {
-  wine([setup, '/S'], env);
+// Runs an installer or the uninstaller silently to its end. Its output is not read: programs it
+// starts (netsh's console) may outlive it.
+function runSilently(setup, env = english) {
+  execFileSync('wine', [setup, '/S'], { env, stdio: 'ignore', timeout: 120_000 });
 }
 
 // The values of a registry key, as `reg query` prints them; null when the key is missing.
 function registryValues(key) {
-  let text;
-  try {
-    text = wine(['reg', 'query', key]);
-  } catch {
-    return null;
-  }
-  return Object.fromEntries(text.split(/\r?\n/).map((line) => line.match(/^\s+(\S+)\s+REG_\w+\s+(.*)$/))
+  const query = spawnSync('wine', ['reg', 'query', key], { env: english, encoding: 'utf8', timeout: 120_000 });
+  if (query.status === 1 && /Unable to find/.test(query.stderr)) return null;
+  assert.equal(query.status, 0, `reg query ${key}: ${query.error ?? query.stderr}`);
+  return Object.fromEntries(query.stdout.split(/\r?\n/).map((line) => line.match(/^\s+(\S+)\s+REG_\w+\s+(.*)$/))
     .filter(Boolean).map(([, name, value]) => [name, value.trim()]));
 }
 
@@ -101,12 +101,37 @@ function get(url, headers) {
   });
 }
 
+// Starts the installed program with --serve on a free port; resolves once it serves.
+async function serveInstalled(env) {
+  const port = await freePort();
+  const child = spawn('wine', [windowsPath(path.join(installed(), 'zelu-primary.exe')), '--serve', '--port', String(port)],
+    { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stdout.on('data', (chunk) => { output += chunk; });
+  child.stderr.on('data', (chunk) => { output += chunk; });
+  const ended = () => child.exitCode !== null || child.signalCode !== null;
+  const stop = async () => {
+    const exited = ended() || once(child, 'exit');
+    child.kill();
+    await exited;
+  };
+  const url = `http://127.0.0.1:${port}/`;
+  for (let waited = 0; !output.includes(`serving ${url}`); waited += 100) {
+    if (waited > 60_000 || ended()) {
+      await stop();
+      assert.fail(`the installed program did not say "serving ${url}": ${output}`);
+    }
+    await sleep(100);
+  }
+  return { url, stop };
+}
+
 // A learner's stored results, the browser profile's files, and both settings files.
 function learnerFiles(folders) {
   const bytes = Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 131 + 7) % 256));
   return [
-    [path.join(folders.data, 'browser-profile/Default/IndexedDB/http_127.0.0.1_47613.indexeddb.leveldb/000003.log'), bytes],
-    [path.join(folders.data, 'browser-profile/Local State'), '{"intl":{"app_locale":"fr"}}'],
+    [path.join(folders.data, 'browser/Default/IndexedDB/http_127.0.0.1_47613.indexeddb.leveldb/000003.log'), bytes],
+    [path.join(folders.data, 'browser/Local State'), '{"intl":{"app_locale":"fr"}}'],
     [path.join(folders.userSettings, 'settings.json'), '{"contact_mail": "maîtresse@école.example"}\n'],
     [path.join(folders.systemSettings, 'settings.json'), '{"service_base": "https://service.school.example/"}\n'],
   ];
@@ -135,7 +160,7 @@ describe('the Windows installer under wine', () => {
   after(() => box?.close());
 
   it('a silent install puts the program, its Start-menu entry and its uninstall entry in place', () => {
-    install(installer);
+    runSilently(installer);
     assert.ok(readFileSync(path.join(installed(), 'zelu-primary.exe')).equals(readFileSync(program)), 'the program as built');
 
     assert.ok(shortcutSays('C:\\Program Files\\Zelu Zozarez\\zelu-primary.ico'), 'the shortcut shows the icon');
@@ -155,31 +180,19 @@ describe('the Windows installer under wine', () => {
   });
 
   it('the installed program serves the views on loopback', async () => {
-    const port = await freePort();
-    const served = spawn('wine', [windowsPath(path.join(installed(), 'zelu-primary.exe')), '--serve', '--port', String(port)],
-      { env: english, stdio: ['ignore', 'pipe', 'pipe'] });
-    let output = '';
-    served.stdout.on('data', (chunk) => { output += chunk; });
-    served.stderr.on('data', (chunk) => { output += chunk; });
+    const served = await serveInstalled(english);
     try {
-      const ready = `serving http://127.0.0.1:${port}/`;
-      for (let waited = 0; !output.includes(ready); waited += 100) {
-        assert.ok(waited < 60_000 && served.exitCode === null, `the program did not say "${ready}": ${output}`);
-        await sleep(100);
-      }
       // As the browsers ask for it: the program sends its stored Brotli streams as they are.
-      const reply = await get(`http://127.0.0.1:${port}/`, { 'accept-encoding': 'gzip, deflate, br' });
+      const reply = await get(served.url, { 'accept-encoding': 'gzip, deflate, br' });
       assert.equal(reply.status, 200, reply.body.toString());
       assert.equal(reply.headers['content-encoding'], 'br');
       assert.match(brotliDecompressSync(reply.body).toString(), /<title>Zelu Zozarez<\/title>/);
     } finally {
-      const exited = served.exitCode !== null || served.signalCode !== null || once(served, 'exit');
-      served.kill();
-      await exited;
+      await served.stop();
     }
   });
 
-  it('a newer version installed over it, on a French system, keeps every learner file and setting', () => {
+  it('a newer version installed over the open program, on a French system, keeps every learner file and setting', async () => {
     const files = learnerFiles(folders);
     for (const [file, content] of files) {
       mkdirSync(path.dirname(file), { recursive: true });
@@ -187,22 +200,30 @@ describe('the Windows installer under wine', () => {
     }
     const kept = learnerFolders().map(snapshot);
 
+    // The newer program differs from the installed one by a byte past its end.
+    const newerProgram = path.join(box.prefix, 'zelu-primary-newer.exe');
+    writeFileSync(newerProgram, Buffer.concat([readFileSync(program), Buffer.from([0])]));
     const newer = path.join(box.prefix, 'zelu-primary-setup-newer.exe');
-    execFileSync(path.join(root, 'packaging/windows/build-installer.sh'), ['--version', newerVersion, '--output', newer],
-      { cwd: root, stdio: ['ignore', 'pipe', 'pipe'] });
-    startWine(french);
-    install(newer, french);
+    execFileSync(path.join(root, 'packaging/windows/build-installer.sh'),
+      ['--version', newerVersion, '--program', newerProgram, '--output', newer], { cwd: root, stdio: ['ignore', 'pipe', 'pipe'] });
 
-    assert.deepEqual(learnerFolders().map(snapshot), kept);
+    startWine(french);
+    const open = await serveInstalled(french);
+    try {
+      runSilently(newer, french);
+    } finally {
+      await open.stop();
+    }
+    assert.ok(readFileSync(path.join(installed(), 'zelu-primary.exe')).equals(readFileSync(newerProgram)), 'the newer program');
     assert.equal(registryValues(uninstallKey).DisplayVersion, newerVersion);
     assert.ok(shortcutSays('Réviser pour les contrôles'), 'the shortcut in French');
-    assert.ok(readFileSync(path.join(installed(), 'zelu-primary.exe')).equals(readFileSync(program)));
+    assert.deepEqual(learnerFolders().map(snapshot), kept);
   });
 
   it('a silent uninstall removes the program and its entries and keeps the learner\'s data', async () => {
     const kept = learnerFolders().map(snapshot);
     // The uninstaller runs from a copy of itself in the temporary folder and returns at once.
-    wine([windowsPath(path.join(installed(), 'uninstall.exe')), '/S']);
+    runSilently(windowsPath(path.join(installed(), 'uninstall.exe')));
     for (let waited = 0; existsSync(installed()); waited += 200) {
       assert.ok(waited < 60_000, `still installed: ${existsSync(installed()) && readdirSync(installed())}`);
       await sleep(200);
