@@ -55,13 +55,18 @@ function runSilently(setup, env = english) {
   execFileSync('wine', [setup, '/S'], { env, stdio: 'ignore', timeout: 120_000 });
 }
 
-// The values of a registry key, as `reg query` prints them; null when the key is missing.
+// The values of a registry key, as `reg query` prints them; null when the key is missing (told
+// from the parent's list of keys: reg's own message is in the system's language).
 function registryValues(key) {
-  const query = spawnSync('wine', ['reg', 'query', key], { env: english, encoding: 'utf8', timeout: 120_000 });
-  if (query.status === 1 && /Unable to find/.test(query.stderr)) return null;
-  assert.equal(query.status, 0, `reg query ${key}: ${query.error ?? query.stderr}`);
-  return Object.fromEntries(query.stdout.split(/\r?\n/).map((line) => line.match(/^\s+(\S+)\s+REG_\w+\s+(.*)$/))
-    .filter(Boolean).map(([, name, value]) => [name, value.trim()]));
+  const reg = (name) => {
+    const query = spawnSync('wine', ['reg', 'query', name], { env: english, encoding: 'utf8', timeout: 120_000 });
+    assert.equal(query.status, 0, `reg query ${name}: ${query.error ?? query.stdout + query.stderr}`);
+    return query.stdout.split(/\r?\n/);
+  };
+  const [parent, name] = [key.slice(0, key.lastIndexOf('\\')), key.slice(key.lastIndexOf('\\'))];
+  if (!reg(parent).some((line) => line.endsWith(name))) return null;
+  return Object.fromEntries(reg(key).map((line) => line.match(/^\s+(\S+)\s+REG_\w+\s+(.*)$/))
+    .filter(Boolean).map(([, value, data]) => [value, data.trim()]));
 }
 
 function windowsPath(unixPath) {
