@@ -33,6 +33,8 @@ ManifestSupportedOS all
 Name "${NAME}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\${NAME}"
+; An upgrade goes where the installed version is.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${NAME} ${VERSION}"
 
 VIProductVersion "${VERSION}.0"
@@ -93,6 +95,7 @@ Section "Install"
   ClearErrors
   File "/oname=${EXE}" "${PROGRAM}"
   ${If} ${Errors}
+    Rename "$INSTDIR\${EXE}.old" "$INSTDIR\${EXE}"
     MessageBox MB_ICONSTOP "$(ProgramNotWritten)" /SD IDOK
     SetErrorLevel 2
     Quit
