@@ -31,20 +31,21 @@ output=${output:-$PWD/build-windows/zelu-primary-setup.exe}
 port=$(grep -hoP '^\s*int window_port\s*=\s*\K[0-9]+(?=;)' host/src/settings.h || true)
 [[ "$port" =~ ^[0-9]+$ ]] || { echo "build-installer.sh: no default window_port in host/src/settings.h" >&2; exit 1; }
 
-# The icon is drawn by the Linux build's own renderer.
+# The pictures are drawn by the Linux build's own renderer.
 renderer=build/zelu-render-svg
 if [ ! -x "$renderer" ]; then
   [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build --target zelu-render-svg -j2
 fi
 icon=build-windows/zelu-primary.ico
-if [ ! -f "$icon" ] || [ host/icon.svg -nt "$icon" ] || [ packaging/windows/make-icon.sh -nt "$icon" ]; then
-  packaging/windows/make-icon.sh "$renderer" host/icon.svg "$icon"
+side=build-windows/installer-side.bmp
+if [ ! -f "$icon" ] || [ ! -f "$side" ] || [ host/icon.svg -nt "$icon" ] || [ packaging/windows/make-pictures.sh -nt "$icon" ]; then
+  packaging/windows/make-pictures.sh "$renderer" host/icon.svg "$icon" "$side"
 fi
 
 mkdir -p "$(dirname "$output")"
 makensis -V2 -INPUTCHARSET UTF8 \
   "-DVERSION=$version" "-DPORT=$port" \
-  "-DPROGRAM=$program" "-DICON=$PWD/$icon" "-DOUTFILE=$output" \
+  "-DPROGRAM=$program" "-DICON=$PWD/$icon" "-DSIDE=$PWD/$side" "-DOUTFILE=$output" \
   packaging/windows/installer.nsi
 echo "built ${output#"$PWD/"} ($version, port $port)"

@@ -4,6 +4,7 @@
 ;   PORT      the loopback port the program serves on by default
 ;   PROGRAM   the program file (zelu-primary.exe)
 ;   ICON      its icon (.ico)
+;   SIDE      the side picture of the last page (.bmp, 164x314)
 ;   OUTFILE   where the installer goes
 ; A learner's data (%LOCALAPPDATA%\zozarez.zelu.primary) and the settings files are never
 ; touched: installing over an older version replaces only the program's own files, and
@@ -47,6 +48,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE}"
 !define MUI_ABORTWARNING
 
 !insertmacro MUI_PAGE_DIRECTORY
