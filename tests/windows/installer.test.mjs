@@ -3,7 +3,8 @@
 // its Start-menu entry and its "Apps & features" entry, the installed program serves, a newer
 // version installed over it while it runs, on a French system, replaces it and keeps a learner's
 // data and settings byte for byte,
-// and uninstalling removes the program and nothing of the learner's.
+// and uninstalling removes the program and nothing of the learner's. The installer's loopback
+// address reservation is checked on what it asks of netsh, which under wine does nothing.
 // Needs build-windows/zelu-primary.exe and its installer, made by scripts/build-windows.sh.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -21,6 +22,10 @@ const program = path.join(root, 'build-windows/zelu-primary.exe');
 const installer = path.join(root, 'build-windows/zelu-primary-setup.exe');
 const version = readFileSync(path.join(root, 'CMakeLists.txt'), 'utf8').match(/project\(zelu_primary VERSION ([0-9.]+)/)[1];
 const newerVersion = version.replace(/\d+$/, (patch) => String(Number(patch) + 1));
+
+// The loopback port the program serves on by default, which the installer reserves.
+const port = readFileSync(path.join(root, 'host/src/settings.h'), 'utf8').match(/int window_port = (\d+);/)[1];
+const reservation = `http://127.0.0.1:${port}/`;
 
 const uninstallKey = 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zozarez.zelu.primary';
 const windowsSizes = [16, 24, 32, 48, 64, 256];
@@ -71,6 +76,12 @@ function registryValues(key) {
 
 function windowsPath(unixPath) {
   return execFileSync('winepath', ['-w', unixPath], { env: english, encoding: 'utf8' }).trim();
+}
+
+// The netsh command lines run so far, without the program's path.
+function netshCalls() {
+  const file = path.join(drive(), 'netsh-calls.txt');
+  return existsSync(file) ? readFileSync(file, 'utf8').split('\n').filter(Boolean).map((line) => line.replace(/^"[^"]*" /, '')) : [];
 }
 
 // Whether the Start-menu shortcut holds a text (its strings are UTF-16, at any byte offset).
@@ -151,7 +162,12 @@ describe('the Windows installer under wine', () => {
     assert.ok(statSync(installer).mtimeMs >= statSync(program).mtimeMs,
       'build-windows/zelu-primary-setup.exe is older than the program: run scripts/build-windows.sh again');
     box = makePrefix();
-    const language = (name) => ({ ...box.env, LANG: name, LC_ALL: name });
+    // The installer's netsh calls are written down by our recorder (netsh-recorder.c).
+    execFileSync('x86_64-w64-mingw32-gcc-posix', ['-O2', '-o', path.join(drive(), 'windows/system32/netsh.exe'),
+      path.join(import.meta.dirname, 'netsh-recorder.c')]);
+    const language = (name) => ({
+      ...box.env, LANG: name, LC_ALL: name, WINEDLLOVERRIDES: `${box.env.WINEDLLOVERRIDES};netsh.exe=n`,
+    });
     english = language('en_US.UTF-8');
     french = language('fr_FR.UTF-8');
     startWine(english);
@@ -182,6 +198,9 @@ describe('the Windows installer under wine', () => {
     assert.equal(entry.UninstallString, '"C:\\Program Files\\Zelu Zozarez\\uninstall.exe"');
     assert.equal(entry.QuietUninstallString, '"C:\\Program Files\\Zelu Zozarez\\uninstall.exe" /S');
     assert.ok(existsSync(path.join(installed(), 'uninstall.exe')));
+
+    // Every user of the computer may serve on the program's address (BUILTIN\Users, by SID).
+    assert.equal(netshCalls().at(-1), `http add urlacl url=${reservation} sddl=D:(A;;GX;;;BU)`);
   });
 
   it('the installed program serves the views on loopback', async () => {
@@ -235,6 +254,7 @@ describe('the Windows installer under wine', () => {
     }
     assert.equal(existsSync(shortcut()), false, 'the Start-menu entry is gone');
     assert.equal(registryValues(uninstallKey), null, 'the "Apps & features" entry is gone');
+    assert.equal(netshCalls().at(-1), `http delete urlacl url=${reservation}`, 'the address reservation is given back');
     assert.deepEqual(learnerFolders().map(snapshot), kept);
   });
 });
