@@ -2,9 +2,9 @@
 // Windows of its own (a temporary prefix). It installs the cross-built program for every user with
 // its Start-menu entry and its "Apps & features" entry, the installed program serves, a newer
 // version installed over it while it runs, on a French system, replaces it and keeps a learner's
-// data and settings byte for byte,
-// and uninstalling removes the program and nothing of the learner's. The installer's loopback
-// address reservation is checked on what it asks of netsh, which under wine does nothing.
+// data and settings byte for byte, and uninstalling removes the program and nothing of the
+// learner's. The loopback address reservation is checked on what the installer asks of netsh,
+// which under wine does nothing.
 // Needs build-windows/zelu-primary.exe and its installer, made by scripts/build-windows.sh.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -24,8 +24,8 @@ const version = readFileSync(path.join(root, 'CMakeLists.txt'), 'utf8').match(/p
 const newerVersion = version.replace(/\d+$/, (patch) => String(Number(patch) + 1));
 
 // The loopback port the program serves on by default, which the installer reserves.
-const port = readFileSync(path.join(root, 'host/src/settings.h'), 'utf8').match(/int window_port = (\d+);/)[1];
-const reservation = `http://127.0.0.1:${port}/`;
+const defaultPort = readFileSync(path.join(root, 'host/src/settings.h'), 'utf8').match(/int window_port = (\d+);/)[1];
+const reservation = `http://127.0.0.1:${defaultPort}/`;
 
 const uninstallKey = 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zozarez.zelu.primary';
 const windowsSizes = [16, 24, 32, 48, 64, 256];
@@ -39,9 +39,6 @@ const drive = () => path.join(box.prefix, 'drive_c');
 const installed = () => path.join(drive(), 'Program Files/Zelu Zozarez');
 const shortcut = () => path.join(drive(), 'ProgramData/Microsoft/Windows/Start Menu/Programs/Zelu Zozarez.lnk');
 
-function wine(args, env = english) {
-  return execFileSync('wine', args, { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], timeout: 120_000 });
-}
 // One wine server with its services stays up between the steps of a language (each cold start
 // costs about ten seconds). The services are started here, by a program whose output nobody
 // reads: they would keep a later command's output open for as long as they run.
