@@ -1,6 +1,7 @@
 // The arguments the Windows window gives the browser, given to Debian's Chromium under Xvfb: an
 // app window of 400x800 on the program's address, with the profile folder it is told (here one
-// with spaces and accents in its name), showing the home view.
+// with spaces and accents in its name), showing the home view. (Chromium on Linux takes its
+// language from the environment, not from --lang, which Windows browsers follow.)
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
@@ -31,11 +32,12 @@ test('the launcher\'s arguments open a 400x800 app window on the home view, with
   const base = mkdtempSync(path.join(tmpdir(), 'zelu-app-window-'));
   const profile = path.join(base, 'Ngoné Ndiaye', 'zozarez.zelu.primary', 'browser');
   const debugging = await freePort();
-  const args = x(tool, server.url, profile, 'fr-FR').trim().split('\n');
+  const args = x(tool, server.url, profile, 'en-US').trim().split('\n');
   assert.deepEqual(args.filter((arg) => /^--(app|window-size|user-data-dir|lang)=/.test(arg)),
-    [`--app=${server.url}`, '--window-size=400,800', `--user-data-dir=${profile}`, '--lang=fr-FR']);
+    [`--app=${server.url}`, '--window-size=400,800', `--user-data-dir=${profile}`, '--lang=en-US']);
+  // As root this Chromium runs only without its sandbox; --test-type keeps the warning bar about it away.
   const browser = spawn(process.env.CHROMIUM || '/usr/bin/chromium',
-    [...args, '--no-sandbox', '--disable-gpu', `--remote-debugging-port=${debugging}`], { stdio: 'ignore' });
+    [...args, '--no-sandbox', '--test-type', '--disable-gpu', `--remote-debugging-port=${debugging}`], { stdio: 'ignore' });
   t.after(async () => {
     browser.kill('SIGTERM');
     await server.stop();
@@ -53,9 +55,9 @@ test('the launcher\'s arguments open a 400x800 app window on the home view, with
   })();
   const page = connected.contexts()[0].pages().find((each) => each.url().startsWith(server.url));
   assert.ok(page, 'the app page is open');
+  await page.waitForFunction(() => typeof window.mainView === 'object' && typeof window.getItem === 'function');
   await startUpDone(page);
-  await page.waitForFunction(() => document.querySelector('.page-current[data-name="index-page"] h6.home-mcqs')?.textContent === 'QCMs');
-  assert.equal(await page.evaluate(() => navigator.language), 'fr-FR');
+  await page.waitForFunction(() => document.querySelector('.page-current[data-name="index-page"] h6.home-mcqs')?.textContent === 'MCQs');
   // No address bar or tabs: the page has the window's whole width.
   assert.equal(await page.evaluate(() => innerWidth), 400);
 
