@@ -10,11 +10,11 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { root, startServer } from '../e2e/harness.mjs';
+import { shots } from '../desktop/harness.mjs';
 import { startUpDone } from '../e2e/shell-fixtures.mjs';
 import { freePort } from './wine.mjs';
 
 const tool = path.join(root, 'build', 'host', 'zelu-browser-arguments');
-const shots = path.join(root, 'test-results');
 const x = (command, ...args) => execFileSync(command, args, { encoding: 'utf8' });
 
 async function visibleWindowOf(pid) {
@@ -38,8 +38,10 @@ test('the launcher\'s arguments open a 400x800 app window on the home view, with
   // As root this Chromium runs only without its sandbox; --test-type keeps the warning bar about it away.
   const browser = spawn(process.env.CHROMIUM || '/usr/bin/chromium',
     [...args, '--no-sandbox', '--test-type', '--disable-gpu', `--remote-debugging-port=${debugging}`], { stdio: 'ignore' });
+  const browserExited = new Promise((resolve) => browser.once('exit', resolve));
   t.after(async () => {
     browser.kill('SIGTERM');
+    await browserExited;
     await server.stop();
     rmSync(base, { recursive: true, force: true });
   });

@@ -10,12 +10,12 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { brotliDecompressSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
-import { navigate, root } from '../e2e/harness.mjs';
+import { navigate } from '../e2e/harness.mjs';
+import { shots } from '../desktop/harness.mjs';
 import { answer, lastScore, markNow, openChooser, question, quiet, record, startTest, useRecord } from '../e2e/assessment-fixtures.mjs';
 import { startUpDone } from '../e2e/shell-fixtures.mjs';
-import { account, freePort, makePrefix, runExe, serveExe } from './wine.mjs';
+import { account, freePort, get, makePrefix, runExe, serveExe } from './wine.mjs';
 
-const shots = path.join(root, 'test-results');
 const userSettings = `C:\\users\\${account}\\AppData\\Roaming\\zozarez.zelu.primary\\settings.json`;
 const dataDir = `C:\\users\\${account}\\AppData\\Local\\zozarez.zelu.primary`;
 const systemSettings = 'C:\\ProgramData\\zelu-primary\\settings.json';
@@ -29,17 +29,6 @@ test.after(() => wine?.close());
 
 function writeSettings(values) {
   writeFileSync(wine.unix('AppData', 'Roaming', 'zozarez.zelu.primary', 'settings.json'), JSON.stringify(values));
-}
-
-// One GET on loopback, the body as sent.
-function get(url, headers = {}) {
-  return new Promise((resolve, reject) => {
-    request(url, { headers }, (response) => {
-      const chunks = [];
-      response.on('data', (chunk) => chunks.push(chunk));
-      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
-    }).on('error', reject).end();
-  });
 }
 
 test('--help names the folders of the account, and a broken settings file is named in one line', async () => {
@@ -114,8 +103,9 @@ test('home fills, a test is marked, and after a restart on the same port the mar
   const profile = mkdtempSync(path.join(tmpdir(), 'zelu-wine-profile-'));
   mkdirSync(shots, { recursive: true });
   let server = await serveExe(wine, port);
+  let browser;
   try {
-    let browser = await launchProfile(profile);
+    browser = await launchProfile(profile);
     let page = browser.pages()[0] || await browser.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(String(error)));
@@ -151,8 +141,8 @@ test('home fills, a test is marked, and after a restart on the same port the mar
     assert.equal(listed.length, 1);
     assert.deepEqual(listed[0].slice(1, 4), ['Mathematics', 'Windows: One', '50.00']);
     await page.screenshot({ path: path.join(shots, 'windows-marksheet-after-restart.png') });
-    await browser.close();
   } finally {
+    await browser?.close();
     await server.stop();
     rmSync(profile, { recursive: true, force: true });
   }

@@ -7,18 +7,15 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { get } from 'node:http';
 import path from 'node:path';
-import { account, exe, freePort, makePrefix, runExe } from './wine.mjs';
+import { account, exe, freePort, get, makePrefix, runExe } from './wine.mjs';
 
 let wine;
 test.before(() => { wine = makePrefix(); });
 test.after(() => wine?.close());
 
-const answers = (url) => new Promise((resolve) => {
-  get(url, { headers: { 'Accept-Encoding': 'br' } }, (response) => { response.resume(); resolve(response.statusCode); })
-    .on('error', () => resolve(null));
-});
+// The status a GET of `url` gets; none when nothing listens there.
+const answers = (url) => get(url, { 'Accept-Encoding': 'br' }).then((response) => response.status, () => null);
 
 async function until(check, what, timeout = 30000) {
   for (const deadline = Date.now() + timeout; Date.now() < deadline;) {
