@@ -114,6 +114,8 @@ test('home fills, a test is marked, and after a restart on the same port the mar
     await page.waitForFunction(() => document.querySelector('.page-current[data-name="index-page"] h6.home-mcqs')?.textContent === 'MCQs');
     await quiet(page);
     await page.screenshot({ path: path.join(shots, 'windows-home.png') });
+    // Settings reach the views; read-aloud is the browser's own speech, with no desktop voice.
+    assert.deepEqual(await page.evaluate(() => [zeluHost.settings.service_base, typeof zeluHost.speak]), ['', 'undefined']);
 
     await useRecord(page, bank());
     await openChooser(page);

@@ -54,6 +54,8 @@ int probe_port(int port) {
     return ntohs(address.sin_port);
 }
 
+// http.sys takes an answer's headers in slots of their own; these are the ones reply_headers()
+// names (the last, Vary).
 HTTP_HEADER_ID header_id(const std::string& name) {
     if (name == "Content-Type") return HttpHeaderContentType;
     if (name == "Content-Encoding") return HttpHeaderContentEncoding;
