@@ -133,7 +133,10 @@ test('home fills, a test is marked, and after a restart on the same port the mar
     server = await serveExe(wine, port);
     browser = await launchProfile(profile);
     page = browser.pages()[0] || await browser.newPage();
-    await page.goto(server.url);
+    const pending = new Set();
+    page.on('request', (request) => pending.add(request.url()));
+    page.on('requestfinished', (request) => pending.delete(request.url()));
+    await page.goto(server.url).catch((error) => { throw new Error(`${error.message}; still waiting for ${[...pending]}`); });
     await startUpDone(page);
     await quiet(page);
     await useRecord(page, bank());

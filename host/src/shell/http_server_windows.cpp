@@ -22,12 +22,14 @@ namespace {
 
 // The same limits as the Linux server's: a request head must arrive whole within 5 s and be at
 // most 64 KB, a kept-alive connection waits 5 s for its next request, at most 256 connections
-// and 64 requests waiting for one of 8 workers.
+// and 64 queued requests. Each worker keeps one receive waiting: under wine, a request that
+// came in while no receive was waiting was seen to stay unanswered, so there are many more
+// workers than the 6 connections a browser opens to one server.
 constexpr USHORT request_seconds = 5;
 constexpr std::size_t head_limit = 64 * 1024;
 constexpr ULONG connection_limit = 256;
 constexpr ULONG queue_limit = 64;
-constexpr unsigned worker_count = 8;
+constexpr unsigned worker_count = 32;  // threads that mostly wait
 
 constexpr HTTPAPI_VERSION api_version = HTTPAPI_VERSION_2;
 
