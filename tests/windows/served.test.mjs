@@ -55,7 +55,8 @@ test('assets go out as stored with Content-Encoding br; a client without br gets
   const port = await freePort();
   const server = await serveExe(wine, port);
   try {
-    const script = await get(`${server.url}assets/js/functions.js`, { 'Accept-Encoding': 'gzip, deflate, br' });
+    // Header names in any case (here lower case, below as the standard spells them).
+    const script = await get(`${server.url}assets/js/functions.js`, { 'accept-encoding': 'gzip, deflate, br' });
     assert.equal(script.status, 200);
     assert.equal(script.headers['content-encoding'], 'br');
     assert.equal(script.headers.vary, 'Accept-Encoding');

@@ -77,9 +77,18 @@ const char* reason(int status) {
     }
 }
 
-std::string header_value(const HTTP_REQUEST& request, HTTP_HEADER_ID id) {
-    const auto& header = request.Headers.KnownHeaders[id];
-    return header.pRawValue ? std::string(header.pRawValue, header.RawValueLength) : std::string();
+// A request header's value. Wine's http.sys files a header under its known slot only when the
+// client spells its name as the standard does ("Accept-Encoding", not "accept-encoding"), so
+// the other headers are searched too, by name in any case.
+std::string header_value(const HTTP_REQUEST& request, HTTP_HEADER_ID id, const char* name) {
+    const auto& known = request.Headers.KnownHeaders[id];
+    if (known.pRawValue) return std::string(known.pRawValue, known.RawValueLength);
+    for (USHORT i = 0; i < request.Headers.UnknownHeaderCount; ++i) {
+        const auto& other = request.Headers.pUnknownHeaders[i];
+        if (other.pName && other.NameLength == std::strlen(name) && _strnicmp(other.pName, name, other.NameLength) == 0)
+            return std::string(other.pRawValue ? other.pRawValue : "", other.RawValueLength);
+    }
+    return {};
 }
 
 std::string method_of(const HTTP_REQUEST& request) {
@@ -176,7 +185,8 @@ struct HttpSysServer::State {
             const std::string method = method_of(*request);
             const std::string target(request->pRawUrl ? request->pRawUrl : "/", request->RawUrlLength);
             send(request->RequestId,
-                 answer_request(store, script, target, header_value(*request, HttpHeaderAcceptEncoding), method),
+                 answer_request(store, script, target,
+                                header_value(*request, HttpHeaderAcceptEncoding, "Accept-Encoding"), method),
                  method == "HEAD");
         }
     }
