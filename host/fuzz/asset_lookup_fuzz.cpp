@@ -1,6 +1,7 @@
 // Request paths from anywhere through the lookup chain: the answer is a key of the store or
 // nothing, never a crash, and decoding never grows a path.
 #include "asset_blob.h"
+#include "brotli_codec.h"
 #include "asset_store.h"
 
 #include <cstdint>

@@ -13,6 +13,7 @@ struct WindowRun {
     std::string data_dir;
     std::string language;
     std::string extra_script;  // run in every view after the bridge (used by the window tests)
+    int port = 0;              // where a window that reaches the views over loopback HTTP finds them
 };
 
 // Runs until the window is closed. Throws std::runtime_error when no window can be made.

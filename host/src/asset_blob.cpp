@@ -1,9 +1,6 @@
 #include "asset_blob.h"
 
-#include <brotli/encode.h>
-
 #include <cstdint>
-#include <stdexcept>
 
 namespace zelu::blob {
 namespace {
@@ -13,17 +10,6 @@ void put_integer(std::string& out, std::uint64_t value, int width) {
 }
 
 }  // namespace
-
-std::string compress(std::string_view bytes, int quality) {
-    std::string out(BrotliEncoderMaxCompressedSize(bytes.size()) + 16, '\0');
-    std::size_t size = out.size();
-    if (!BrotliEncoderCompress(quality, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, bytes.size(),
-                               reinterpret_cast<const std::uint8_t*>(bytes.data()), &size,
-                               reinterpret_cast<std::uint8_t*>(out.data())))
-        throw std::runtime_error("brotli could not compress");
-    out.resize(size);
-    return out;
-}
 
 std::string write(const std::vector<Entry>& entries) {
     std::size_t index_size = magic.size() + 4;

@@ -19,7 +19,6 @@ struct Entry {
     std::size_t size;    // the file's size before compression
 };
 
-std::string compress(std::string_view bytes, int quality);
 std::string write(const std::vector<Entry>& entries);
 
 }  // namespace zelu::blob

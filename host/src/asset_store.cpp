@@ -1,8 +1,7 @@
 #include "asset_store.h"
 
 #include "asset_blob.h"
-
-#include <brotli/decode.h>
+#include "brotli_codec.h"
 
 #include <algorithm>
 #include <cstring>
@@ -103,29 +102,7 @@ std::optional<Asset> AssetStore::serve(std::string_view request_path) const {
 std::optional<std::string> AssetStore::read(const std::string& key) const {
     const auto found = entries_.find(key);
     if (found == entries_.end()) return std::nullopt;
-    const Entry& entry = found->second;
-    // The size an entry claims is trusted only as far as its stream bears it out: the output
-    // grows with what is decoded, and a stream that goes past the claimed size is refused.
-    const std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> decoder(
-        BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), BrotliDecoderDestroyInstance);
-    if (!decoder) return std::nullopt;
-    std::string out;
-    out.reserve(std::min<std::size_t>(entry.size, 8 * entry.compressed_size + 4096));
-    std::size_t available = entry.compressed_size;
-    auto next = reinterpret_cast<const std::uint8_t*>(entry.data);
-    BrotliDecoderResult status;
-    do {
-        std::size_t no_room = 0;
-        status = BrotliDecoderDecompressStream(decoder.get(), &available, &next, &no_room, nullptr, nullptr);
-        std::size_t count = 0;
-        while (const std::uint8_t* bytes = BrotliDecoderTakeOutput(decoder.get(), &count)) {
-            if (count == 0) break;
-            if (count > entry.size - out.size()) return std::nullopt;
-            out.append(reinterpret_cast<const char*>(bytes), count);
-        }
-    } while (status == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT);
-    if (status != BROTLI_DECODER_RESULT_SUCCESS || out.size() != entry.size) return std::nullopt;
-    return out;
+    return blob::decompress(std::string_view(found->second.data, found->second.compressed_size), found->second.size);
 }
 
 std::vector<std::string> AssetStore::keys() const {

@@ -21,4 +21,6 @@ zelu_bridge_script_end:
 zelu_window_icon_start:
     .incbin ZELU_WINDOW_ICON
 
+#ifdef __ELF__
     .section .note.GNU-stack,"",@progbits
+#endif

@@ -6,8 +6,6 @@ namespace zelu::identity {
 inline constexpr const char* identifier = "zozarez.zelu.primary";
 inline constexpr const char* package_name = "zelu-primary";
 inline constexpr const char* version = "0.0.0";
-// The installation's settings, which the user's own file (under the identifier) refines.
-inline constexpr const char* system_settings = "/etc/zelu-primary/settings.json";
 
 inline constexpr const char* window_label = "main";
 inline constexpr const char* window_title = "Zelu Zozarez Rozodav";

@@ -1,16 +1,19 @@
 // zelu-primary: opens the window, or serves the views on loopback with --serve.
 #include "app_window.h"
 #include "identity.h"
+#include "platform/desktop_language.h"
+#include "platform/folders.h"
+#include "platform/process_start.h"
 #include "read_file.h"
 #include "settings.h"
 #include "shell/http_server.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -24,21 +27,7 @@ struct Options {
     std::optional<fs::path> run_script;
 };
 
-fs::path user_dir(const char* variable, const char* fallback) {
-    if (const char* value = std::getenv(variable); value && *value) return value;
-    const char* home = std::getenv("HOME");
-    return fs::path(home ? home : ".") / fallback;
-}
-
-fs::path user_settings_file() {
-    return user_dir("XDG_CONFIG_HOME", ".config") / zelu::identity::identifier / "settings.json";
-}
-
-fs::path default_data_dir() {
-    return user_dir("XDG_DATA_HOME", ".local/share") / zelu::identity::identifier;
-}
-
-void print_usage() {
+void print_usage(const zelu::Folders& folders) {
     std::cout << "Usage: zelu-primary [--serve [--port N]] [--settings FILE] [--data-dir DIR]\n"
                  "\n"
                  "Opens the Zelu Zozarez window. With --serve, serves the same views on\n"
@@ -48,35 +37,18 @@ void print_usage() {
                  "  --port N           port for --serve\n"
                  "  --settings FILE    the user's settings file (JSON) to read instead of\n"
                  "                     "
-              << user_settings_file().string()
+              << folders.user_settings.u8string()
               << "\n"
                  "  --data-dir DIR     where the window keeps the learner's data instead of\n"
                  "                     "
-              << default_data_dir().string()
+              << folders.data_dir.u8string()
               << "\n"
                  "  --run-script FILE  also run FILE in every view and copy the console to\n"
                  "                     standard output (for testing the window)\n"
                  "  --help, --version\n"
                  "\n"
                  "Settings are read key by key: the user's file over the system's,\n"
-              << zelu::identity::system_settings << ", over the built-in defaults.\n";
-}
-
-// The desktop's language as a tag the web view understands ("fr_FR.UTF-8" -> "fr-FR").
-std::string desktop_language() {
-    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (!value || !*value) continue;
-        std::string tag(value);
-        tag = tag.substr(0, tag.find(':'));
-        tag = tag.substr(0, tag.find('.'));
-        tag = tag.substr(0, tag.find('@'));
-        if (tag.empty() || tag == "C" || tag == "POSIX") continue;
-        for (char& c : tag)
-            if (c == '_') c = '-';
-        return tag;
-    }
-    return "en-US";
+              << folders.system_settings.u8string() << ", over the built-in defaults.\n";
 }
 
 int parse_port(const std::string& text) {
@@ -89,16 +61,16 @@ int parse_port(const std::string& text) {
 }
 
 // Returns nothing when the program should stop at once (help, version).
-std::optional<Options> parse(int argc, char** argv) {
+std::optional<Options> parse(const std::vector<std::string>& arguments, const zelu::Folders& folders) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(argument + " needs a value");
-            return argv[++i];
+            if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
+            return arguments[++i];
         };
         if (argument == "--help") {
-            print_usage();
+            print_usage(folders);
             return std::nullopt;
         } else if (argument == "--version") {
             std::cout << zelu::identity::package_name << ' ' << zelu::identity::version << '\n';
@@ -108,11 +80,11 @@ std::optional<Options> parse(int argc, char** argv) {
         } else if (argument == "--port") {
             options.port = parse_port(value());
         } else if (argument == "--settings") {
-            options.settings = value();
+            options.settings = fs::u8path(value());
         } else if (argument == "--data-dir") {
-            options.data_dir = value();
+            options.data_dir = fs::u8path(value());
         } else if (argument == "--run-script") {
-            options.run_script = value();
+            options.run_script = fs::u8path(value());
         } else {
             throw std::invalid_argument("unknown option " + argument + " (see --help)");
         }
@@ -122,21 +94,23 @@ std::optional<Options> parse(int argc, char** argv) {
 
 std::string read_text(const fs::path& file) {
     std::optional<std::string> text = zelu::read_file(file);
-    if (!text) throw std::invalid_argument("cannot read " + file.string());
+    if (!text) throw std::invalid_argument("cannot read " + file.u8string());
     return std::move(*text);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto arguments = zelu::start_process(argc, argv);
+    const zelu::Folders folders = zelu::standard_folders();
     std::optional<Options> options;
     zelu::Settings settings;
     try {
-        options = parse(argc, argv);
+        options = parse(arguments, folders);
         if (!options) return 0;
         std::ostringstream problems;
-        settings = zelu::load_settings(zelu::identity::system_settings,
-                                       options->settings.value_or(user_settings_file()), problems);
+        settings =
+            zelu::load_settings(folders.system_settings, options->settings.value_or(folders.user_settings), problems);
         if (!problems.str().empty()) std::cerr << "zelu-primary: " << problems.str();
     } catch (const std::exception& error) {
         std::cerr << "zelu-primary: " << error.what() << '\n';
@@ -156,8 +130,9 @@ int main(int argc, char** argv) {
     try {
         zelu::WindowRun run;
         run.settings = settings;
-        run.data_dir = options->data_dir.value_or(default_data_dir());
-        run.language = desktop_language();
+        run.data_dir = options->data_dir.value_or(folders.data_dir).u8string();
+        run.language = zelu::desktop_language();
+        run.port = settings.window_port;
         if (options->run_script) run.extra_script = read_text(*options->run_script);
         zelu::run_window(run);
     } catch (const std::exception& error) {

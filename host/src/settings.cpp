@@ -49,6 +49,11 @@ Settings parse_settings(const std::string& text, const std::string& origin, Sett
                                 std::string(value->type_name()));
         settings.*field.member = value->get<std::string>();
     }
+    if (const auto port = document.find("window_port"); port != document.end()) {
+        if (!port->is_number_integer() || port->get<long long>() < 1 || port->get<long long>() > 65535)
+            throw SettingsError("settings file " + origin + ": \"window_port\" must be a port number from 1 to 65535");
+        settings.window_port = port->get<int>();
+    }
     return settings;
 }
 
@@ -56,8 +61,8 @@ Settings load_settings(const std::filesystem::path& file, Settings base) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return base;
     const std::optional<std::string> text = read_file(file);
-    if (!text) throw SettingsError("settings file " + file.string() + ": cannot be read");
-    return parse_settings(*text, file.string(), std::move(base));
+    if (!text) throw SettingsError("settings file " + file.u8string() + ": cannot be read");
+    return parse_settings(*text, file.u8string(), std::move(base));
 }
 
 Settings load_settings(const std::filesystem::path& system_file, const std::filesystem::path& user_file,

@@ -18,7 +18,11 @@ struct Settings {
     std::string contact_mail = "contact@zelu-zozarez.org";
     std::string report_mail = "questions@zelu-zozarez.org";
     std::string video_base = "https://www.youtube.com";
+    // Where a window that reaches the views over loopback HTTP finds them, at every start: the
+    // browser keeps the learner's data per origin, and the port is part of it.
+    int window_port = 47613;
 
+    // The settings the views see (not the window's port).
     nlohmann::json to_json() const;
 };
 

@@ -1,4 +1,5 @@
 #include "asset_blob.h"
+#include "brotli_codec.h"
 #include "asset_store.h"
 #include "read_file.h"
 

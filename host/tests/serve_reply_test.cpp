@@ -1,4 +1,5 @@
 #include "asset_blob.h"
+#include "brotli_codec.h"
 #include "asset_store.h"
 #include "shell/serve_reply.h"
 
@@ -6,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using zelu::answer_request;
 using zelu::AssetStore;
@@ -97,6 +100,29 @@ TEST(AnswerRequest, AStreamThatCannotBeDecodedIsAServerErrorLoggedOnce) {
         EXPECT_EQ(reply.content_encoding, "") << target;
         EXPECT_EQ(log, std::string("zelu-primary: the stored file ") + key + " cannot be decoded\n") << target;
     }
+}
+
+TEST(AnswerRequest, MethodsOtherThanGetAndHeadAreRefusedWithAllow) {
+    const auto head = answer_request(fixture(), bridge, "/app.js", "", "HEAD");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.body, script);  // the server leaves it out
+    for (const char* method : {"POST", "PUT", "DELETE", "OTHER"}) {
+        const auto refused = answer_request(fixture(), bridge, "/app.js", "br", method);
+        EXPECT_EQ(refused.status, 405) << method;
+        const auto headers = zelu::reply_headers(refused);
+        EXPECT_NE(std::find(headers.begin(), headers.end(), std::pair<std::string, std::string>{"Allow", "GET, HEAD"}),
+                  headers.end());
+    }
+}
+
+TEST(AnswerRequest, EveryAnswerVariesByEncodingAndIsNotCached) {
+    const auto headers = zelu::reply_headers(answer_request(fixture(), bridge, "/app.js", "br"));
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Content-Type", "application/javascript; charset=utf-8"},
+        {"Content-Encoding", "br"},
+        {"Vary", "Accept-Encoding"},
+        {"Cache-Control", "no-store"}};
+    EXPECT_EQ(headers, expected);
 }
 
 TEST(AnswerRequest, NothingToServeIsNotFound) {

@@ -25,6 +25,9 @@ TEST(Settings, FileValuesOverrideDefaultsAndUnknownKeysAreIgnored) {
     EXPECT_EQ(settings.report_mail, "r@school.example");
     EXPECT_EQ(settings.contact_mail, zelu::Settings{}.contact_mail);
     EXPECT_FALSE(settings.to_json().contains("colour"));
+    // The window's port is the same at every start unless the installation names another.
+    EXPECT_EQ(settings.window_port, zelu::Settings{}.window_port);
+    EXPECT_EQ(parse_settings(R"({"window_port": 51000})", "s.json").window_port, 51000);
 }
 
 TEST(Settings, BrokenFilesGetOneLineNamingFileAndProblem) {
@@ -37,6 +40,10 @@ TEST(Settings, BrokenFilesGetOneLineNamingFileAndProblem) {
         {"[1, 2]", "expected a JSON object"},
         {"{\"video_base\": 42}", "\"video_base\" must be a text"},
         {"{\"contact_mail\": null}", "\"contact_mail\" must be a text"},
+        {"{\"window_port\": \"47613\"}", "\"window_port\" must be a port number"},
+        {"{\"window_port\": 0}", "\"window_port\" must be a port number"},
+        {"{\"window_port\": 65536}", "\"window_port\" must be a port number"},
+        {"{\"window_port\": 80.5}", "\"window_port\" must be a port number"},
     };
     for (const auto& c : cases) {
         try {

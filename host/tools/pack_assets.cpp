@@ -1,8 +1,12 @@
 // Build-time asset packer: reads a manifest of "<store key>\t<file>" lines and writes one blob
-// of Brotli streams with an index (layout in asset_blob.h). Compressed streams are cached
+// of Brotli streams with an index (layout in asset_blob.h). Views (.html) are stored
+// uncompressed inside their streams, so a build without a Brotli decoder can still put the
+// bridge into them. Compressed streams are cached
 // next to the blob, keyed by the file's bytes, so an unchanged 20 MB snapshot is not
 // recompressed on every build.
 #include "../src/asset_blob.h"
+#include "../src/brotli_codec.h"
+#include "../src/brotli_stored.h"
 #include "../src/read_file.h"
 
 #include <cstdint>
@@ -89,7 +93,10 @@ int main(int argc, char** argv) {
         std::set<fs::path> used;
         for (const auto& input : inputs) {
             const std::string bytes = read_whole(input.file);
-            entries.push_back({input.key, compressed_cached(bytes, argv[3], used), bytes.size()});
+            const bool view = input.key.size() > 5 && input.key.compare(input.key.size() - 5, 5, ".html") == 0;
+            entries.push_back({input.key,
+                               view ? zelu::blob::store_uncompressed(bytes) : compressed_cached(bytes, argv[3], used),
+                               bytes.size()});
         }
         for (const auto& cached : fs::directory_iterator(argv[3]))
             if (!used.count(cached.path())) fs::remove(cached.path());

@@ -48,7 +48,7 @@ DataDirClaim::DataDirClaim(const std::string& dir, std::chrono::milliseconds wai
     fs::create_directories(dir, error);
     const std::string path = fs::weakly_canonical(dir, error).string();
     lock_ = open((fs::path(path) / "program.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock_ >= 0 && flock(lock_, LOCK_EX | LOCK_NB) == 0) {
+    if (lock_ >= 0 && flock(static_cast<int>(lock_), LOCK_EX | LOCK_NB) == 0) {
         const auto deadline = std::chrono::steady_clock::now() + wait;
         bool left = web_process_left(path);
         while (left && std::chrono::steady_clock::now() < deadline) {
@@ -57,13 +57,14 @@ DataDirClaim::DataDirClaim(const std::string& dir, std::chrono::milliseconds wai
         }
         if (left) std::cerr << "the storage of an earlier run is still in use: " << path << '\n';
     } else if (lock_ >= 0 && errno == EWOULDBLOCK) {
+        held_elsewhere_ = true;
         std::cerr << "another window of this program uses " << path << '\n';
     }
     setenv(marker, path.c_str(), 1);
 }
 
 DataDirClaim::~DataDirClaim() {
-    if (lock_ >= 0) close(lock_);
+    if (lock_ >= 0) close(static_cast<int>(lock_));
 }
 
 }  // namespace zelu

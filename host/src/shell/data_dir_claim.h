@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace zelu {
@@ -20,8 +21,12 @@ public:
     DataDirClaim(const DataDirClaim&) = delete;
     DataDirClaim& operator=(const DataDirClaim&) = delete;
 
+    // Whether a running program held the claim already.
+    bool held_elsewhere() const { return held_elsewhere_; }
+
 private:
-    int lock_ = -1;  // held for the program's life
+    std::intptr_t lock_ = -1;  // held for the program's life: a descriptor, or on Windows a handle
+    bool held_elsewhere_ = false;
 };
 
 }  // namespace zelu

@@ -141,20 +141,14 @@ public:
     Router(const AssetStore& store, std::string script) : store_(store), script_(std::move(script)) {
         set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(request_time).count());
         set_keep_alive_max_count(requests_per_connection);
-        set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
             if (request.method == "GET" || request.method == "HEAD") return HandlerResponse::Unhandled;
-            response.status = 405;
-            response.set_header("Allow", "GET, HEAD");
-            response.set_content("only GET is served here\n", "text/plain");
+            put(answer_request(store_, script_, request.target, "", request.method), response);
             return HandlerResponse::Handled;
         });
         Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            auto reply = answer_request(store_, script_, request.target, request.get_header_value(accepted_encodings));
-            response.status = reply.status;
-            if (!reply.content_encoding.empty()) response.set_header("Content-Encoding", reply.content_encoding);
-            response.set_header("Vary", "Accept-Encoding");
-            response.set_header("Cache-Control", "no-store");
-            response.set_content(std::move(reply.body), reply.content_type.c_str());
+            put(answer_request(store_, script_, request.target, request.get_header_value(accepted_encodings)),
+                response);
         });
     }
 
@@ -171,6 +165,13 @@ private:
     // that accepts it. The store already holds Brotli streams, so the client's Accept-Encoding
     // is moved aside before routing and read back from there.
     static constexpr const char* accepted_encodings = "X-Zelu-Accept-Encoding";
+
+    static void put(ServeReply reply, httplib::Response& response) {
+        response.status = reply.status;
+        for (const auto& [name, value] : reply_headers(reply))
+            if (name != "Content-Type") response.set_header(name, value);
+        response.set_content(std::move(reply.body), reply.content_type.c_str());
+    }
 
     static void prepare(httplib::Request& request) {
         const auto found = request.headers.find("Accept-Encoding");
@@ -398,7 +399,7 @@ void run_server(const ServeRun& run) {
     Router router(AssetStore::builtin(), bridge_script(run.settings, false));
     const Listener listener(run.port);
     const StopSignal stop;
-    Connections connections(router, listener, stop.fd());
+    Connections connections(router, listener, static_cast<int>(stop.waitable()));
     std::cout << "serving http://127.0.0.1:" << listener.port() << "/" << std::endl;
     connections.run();
 }

@@ -1,6 +1,6 @@
 #include "serve_reply.h"
 
-#include "../asset_blob.h"
+#include "../brotli_codec.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -67,8 +67,18 @@ bool accepts_brotli(std::string_view accept_encoding) {
     return brotli >= 0 ? brotli > 0 : any > 0;
 }
 
+std::vector<std::pair<std::string, std::string>> reply_headers(const ServeReply& reply) {
+    std::vector<std::pair<std::string, std::string>> headers{{"Content-Type", reply.content_type}};
+    if (!reply.content_encoding.empty()) headers.emplace_back("Content-Encoding", reply.content_encoding);
+    if (reply.status == 405) headers.emplace_back("Allow", "GET, HEAD");
+    headers.emplace_back("Vary", "Accept-Encoding");
+    headers.emplace_back("Cache-Control", "no-store");
+    return headers;
+}
+
 ServeReply answer_request(const AssetStore& store, const std::string& bridge_script, std::string_view target,
-                          std::string_view accept_encoding) {
+                          std::string_view accept_encoding, std::string_view method) {
+    if (method != "GET" && method != "HEAD") return text_reply(405, "only GET is served here\n");
     const auto key = store.resolve(target.substr(0, target.find_first_of("?#")));
     if (!key) return text_reply(404, "not found\n");
     ServeReply reply;
@@ -77,6 +87,7 @@ ServeReply answer_request(const AssetStore& store, const std::string& bridge_scr
     // A client that takes Brotli gets the store's own stream as it is: no decoding here, no
     // compressing on the way out. Views are decoded to put the bridge in, then compressed again.
     const bool brotli = accepts_brotli(accept_encoding);
+    if (!brotli && !blob::decodes_every_stream) return text_reply(406, needs_brotli_text);
     if (brotli) reply.content_encoding = "br";
     if (brotli && !is_html) {
         reply.body = std::string(store.compressed(*key));

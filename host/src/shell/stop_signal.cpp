@@ -1,5 +1,6 @@
 #include "stop_signal.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,23 +18,33 @@ void on_stop(int) {
 
 }  // namespace
 
-StopSignal::StopSignal() {
+struct StopSignal::State {
+    int pipe[2] = {-1, -1};
+    struct sigaction previous_term {};
+    struct sigaction previous_int {};
+};
+
+StopSignal::StopSignal() : state_(std::make_unique<State>()) {
     if (signal_pipe != -1) throw std::logic_error("a stop signal owner already exists");
-    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make the stop pipe");
-    signal_pipe = pipe_[1];
+    if (pipe2(state_->pipe, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make the stop pipe");
+    signal_pipe = state_->pipe[1];
     struct sigaction action {};
     action.sa_handler = on_stop;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, &previous_term_);
-    sigaction(SIGINT, &action, &previous_int_);
+    sigaction(SIGTERM, &action, &state_->previous_term);
+    sigaction(SIGINT, &action, &state_->previous_int);
 }
 
 StopSignal::~StopSignal() {
-    sigaction(SIGTERM, &previous_term_, nullptr);
-    sigaction(SIGINT, &previous_int_, nullptr);
+    sigaction(SIGTERM, &state_->previous_term, nullptr);
+    sigaction(SIGINT, &state_->previous_int, nullptr);
     signal_pipe = -1;
-    close(pipe_[0]);
-    close(pipe_[1]);
+    close(state_->pipe[0]);
+    close(state_->pipe[1]);
+}
+
+std::intptr_t StopSignal::waitable() const {
+    return state_->pipe[0];
 }
 
 }  // namespace zelu

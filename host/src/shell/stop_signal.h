@@ -1,9 +1,11 @@
-// SIGTERM and SIGINT turned into a readable pipe, for a loop that polls: the handler only
-// writes one byte, whatever thread the signal lands on. One owner at a time; it puts the
-// previous handlers back and closes the pipe when it goes.
+// The system's request to stop (SIGTERM and SIGINT; on Windows the console's Ctrl+C, Ctrl+Break
+// and close events) turned into something a serving loop can wait on: the handler only marks
+// it, whatever thread it lands on. One owner at a time; the previous handling comes back when
+// it goes.
 #pragma once
 
-#include <csignal>
+#include <cstdint>
+#include <memory>
 
 namespace zelu {
 
@@ -14,13 +16,13 @@ public:
     StopSignal(const StopSignal&) = delete;
     StopSignal& operator=(const StopSignal&) = delete;
 
-    // Becomes readable once a stop signal has arrived.
-    int fd() const { return pipe_[0]; }
+    // A pipe's read end that becomes readable (Linux), or an event handle that becomes
+    // signalled (Windows), once a stop has been asked for.
+    std::intptr_t waitable() const;
 
 private:
-    int pipe_[2] = {-1, -1};
-    struct sigaction previous_term_ {};
-    struct sigaction previous_int_ {};
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace zelu

@@ -1,0 +1,149 @@
+; The Windows installer: the program for every user of the computer, in Program Files, with a
+; Start-menu entry, an "Apps & features" entry and an uninstaller. build-installer.sh passes
+;   VERSION   the program's version (x.y.z)
+;   PORT      the loopback port the program serves on by default
+;   PROGRAM   the program file (zelu-primary.exe)
+;   ICON      its icon (.ico)
+;   SIDE      the side picture of the last page (.bmp, 164x314)
+;   OUTFILE   where the installer goes
+; A learner's data (%LOCALAPPDATA%\zozarez.zelu.primary) and the settings files are never
+; touched: installing over an older version replaces only the program's own files, and
+; uninstalling removes only those.
+
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+ManifestSupportedOS all
+
+!include MUI2.nsh
+!include LogicLib.nsh
+
+!define NAME "Zelu Zozarez"
+!define PUBLISHER "The Zelu Zozarez makers"
+!define EXE "zelu-primary.exe"
+!define ICON_FILE "zelu-primary.ico"
+!define UNINSTALLER "uninstall.exe"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\zozarez.zelu.primary"
+; Who may serve on the program's loopback address without being an administrator: the
+; computer's users (BUILTIN\Users, which holds every local and domain account), written as a
+; security descriptor so that no localized group name is needed.
+!define URL "http://127.0.0.1:${PORT}/"
+!define URL_USERS "D:(A;;GX;;;BU)"
+
+Name "${NAME}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\${NAME}"
+; An upgrade goes where the installed version is.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${NAME} ${VERSION}"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=0 "ProductName" "${NAME}"
+VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=0 "FileDescription" "${NAME} installer"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE}"
+!define MUI_ABORTWARNING
+
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+; The first language is the one for a system in neither.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "French"
+
+LangString ShortcutComment ${LANG_ENGLISH} "Revise for primary-school tests, offline: quizzes, notes, videos and progress"
+LangString ShortcutComment ${LANG_FRENCH} "Réviser pour les contrôles de l'école primaire, hors ligne : quiz, notes, vidéos et progrès"
+LangString NeedsAdministrator ${LANG_ENGLISH} "${NAME} is installed for every user of this computer: run the installer as an administrator."
+LangString NeedsAdministrator ${LANG_FRENCH} "${NAME} s'installe pour tous les utilisateurs de cet ordinateur : lancez l'installation en tant qu'administrateur."
+LangString ProgramNotWritten ${LANG_ENGLISH} "$INSTDIR\${EXE} could not be written. Close ${NAME} everywhere on this computer and run the installer again."
+LangString ProgramNotWritten ${LANG_FRENCH} "Impossible d'écrire $INSTDIR\${EXE}. Fermez ${NAME} partout sur cet ordinateur et relancez l'installation."
+LangString ReservationFailed ${LANG_ENGLISH} "The address ${URL} could not be reserved for the computer's users (netsh exit code $0). Pupils who are not administrators may not be able to start ${NAME}; reserve it with: netsh http add urlacl url=${URL} sddl=${URL_USERS}"
+LangString ReservationFailed ${LANG_FRENCH} "L'adresse ${URL} n'a pas pu être réservée aux utilisateurs de l'ordinateur (code de sortie de netsh : $0). Les élèves qui ne sont pas administrateurs risquent de ne pas pouvoir lancer ${NAME} ; réservez-la avec : netsh http add urlacl url=${URL} sddl=${URL_USERS}"
+
+Function .onInit
+  SetShellVarContext all
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 != "admin"
+    MessageBox MB_ICONSTOP "$(NeedsAdministrator)" /SD IDOK
+    SetErrorLevel 740 ; ERROR_ELEVATION_REQUIRED
+    Quit
+  ${EndIf}
+FunctionEnd
+
+Function un.onInit
+  SetShellVarContext all
+FunctionEnd
+
+Section "Install"
+  SetOutPath "$INSTDIR"
+  ; A pupil may be using the program while it is upgraded: a running program cannot be
+  ; overwritten, but it can be moved aside, and the moved copy goes once it has ended (at the
+  ; latest when the computer restarts).
+  Delete "$INSTDIR\${EXE}.old"
+  ${If} ${FileExists} "$INSTDIR\${EXE}"
+    Rename "$INSTDIR\${EXE}" "$INSTDIR\${EXE}.old"
+  ${EndIf}
+  ClearErrors
+  File "/oname=${EXE}" "${PROGRAM}"
+  ${If} ${Errors}
+    Rename "$INSTDIR\${EXE}.old" "$INSTDIR\${EXE}"
+    MessageBox MB_ICONSTOP "$(ProgramNotWritten)" /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+  Delete /REBOOTOK "$INSTDIR\${EXE}.old"
+  File "/oname=${ICON_FILE}" "${ICON}"
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+
+  CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\${EXE}" "" "$INSTDIR\${ICON_FILE}" 0 SW_SHOWNORMAL "" "$(ShortcutComment)"
+
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "https://zelu-zozarez.org/"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${ICON_FILE}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  SectionGetSize 0 $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+
+  ; The reservation is made afresh, so that an upgrade leaves exactly this one in place.
+  nsExec::Exec '"$SYSDIR\netsh.exe" http delete urlacl url=${URL}'
+  Pop $0
+  nsExec::ExecToLog '"$SYSDIR\netsh.exe" http add urlacl url=${URL} sddl=${URL_USERS}'
+  Pop $0
+  ${If} $0 != 0
+    DetailPrint "$(ReservationFailed)"
+    MessageBox MB_ICONEXCLAMATION "$(ReservationFailed)" /SD IDOK
+  ${EndIf}
+SectionEnd
+
+Section "Uninstall"
+  nsExec::Exec '"$SYSDIR\netsh.exe" http delete urlacl url=${URL}'
+  Pop $0
+
+  Delete "$SMPROGRAMS\${NAME}.lnk"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+
+  ; Only the files this installer put there: the folder may have been chosen by hand.
+  ; A program still running goes when the computer restarts.
+  Delete /REBOOTOK "$INSTDIR\${EXE}"
+  Delete /REBOOTOK "$INSTDIR\${EXE}.old"
+  Delete "$INSTDIR\${ICON_FILE}"
+  Delete "$INSTDIR\${UNINSTALLER}"
+  RMDir /REBOOTOK "$INSTDIR"
+SectionEnd
