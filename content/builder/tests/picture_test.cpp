@@ -62,7 +62,7 @@ TEST(Picture, SvgRoundTripsToAJpegDataAddressOfTheRightSize) {
     ASSERT_EQ(address.rfind(prefix, 0), 0u);
     gsize size = 0;
     const std::unique_ptr<guchar, decltype(&g_free)> decoded(g_base64_decode(address.c_str() + prefix.size(), &size),
-                                                              g_free);
+                                                             g_free);
     const std::string bytes(reinterpret_cast<const char*>(decoded.get()), size);
     EXPECT_EQ(bytes, jpeg->bytes);
     ASSERT_GE(bytes.size(), 3u);
