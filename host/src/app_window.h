@@ -2,6 +2,7 @@
 // the rule for outside links, put onto whichever window backend the platform has.
 #pragma once
 
+#include "identity.h"
 #include "settings.h"
 
 #include <string>
@@ -13,6 +14,8 @@ struct WindowRun {
     std::string data_dir;
     std::string language;
     std::string extra_script;  // run in every view after the bridge (used by the window tests)
+    // The first page loaded: the entry view, or another file of the store (for benchmarks).
+    std::string view = identity::entry_view;
 };
 
 // Runs until the window is closed. Throws std::runtime_error when no window can be made.

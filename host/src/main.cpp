@@ -22,6 +22,7 @@ struct Options {
     std::optional<fs::path> settings;
     std::optional<fs::path> data_dir;
     std::optional<fs::path> run_script;
+    std::optional<std::string> view;
 };
 
 fs::path user_dir(const char* variable, const char* fallback) {
@@ -56,6 +57,8 @@ void print_usage() {
               << "\n"
                  "  --run-script FILE  also run FILE in every view and copy the console to\n"
                  "                     standard output (for testing the window)\n"
+                 "  --view PATH        open the asset at PATH (\"/bench/floor.html\") instead of\n"
+                 "                     the entry view (for benchmarking the window)\n"
                  "  --help, --version\n"
                  "\n"
                  "Settings are read key by key: the user's file over the system's,\n"
@@ -113,6 +116,10 @@ std::optional<Options> parse(int argc, char** argv) {
             options.data_dir = value();
         } else if (argument == "--run-script") {
             options.run_script = value();
+        } else if (argument == "--view") {
+            options.view = value();
+            if (options.view->empty() || options.view->front() != '/')
+                throw std::invalid_argument("--view needs a path of the asset store, starting with /");
         } else {
             throw std::invalid_argument("unknown option " + argument + " (see --help)");
         }
@@ -159,6 +166,7 @@ int main(int argc, char** argv) {
         run.data_dir = options->data_dir.value_or(default_data_dir());
         run.language = desktop_language();
         if (options->run_script) run.extra_script = read_text(*options->run_script);
+        if (options->view) run.view = *options->view;
         zelu::run_window(run);
     } catch (const std::exception& error) {
         std::cerr << "zelu-primary: the application cannot run: " << error.what() << '\n';

@@ -1,4 +1,5 @@
 #include "asset_blob.h"
+#include "asset_cache.h"
 #include "asset_store.h"
 #include "shell/serve_reply.h"
 
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 using zelu::answer_request;
@@ -99,10 +101,60 @@ TEST(AnswerRequest, AStreamThatCannotBeDecodedIsAServerErrorLoggedOnce) {
     }
 }
 
+TEST(AnswerRequest, TagsNameTheBuildAndTellApartWhatDiffersWithinIt) {
+    const auto script_br = answer_request(fixture(), bridge, "/app.js", "br");
+    EXPECT_EQ(script_br.etag, zelu::asset_etag("br"));
+    EXPECT_EQ(answer_request(fixture(), bridge, "/app.js?again", "br").etag, script_br.etag);
+    // The coding, and the bridge a view carries (it follows the settings, not the build).
+    const std::set<std::string> tags{script_br.etag, answer_request(fixture(), bridge, "/app.js", "").etag,
+                                     answer_request(fixture(), bridge, "/", "").etag,
+                                     answer_request(fixture(), "window.zeluHost={other:1}", "/", "").etag};
+    EXPECT_EQ(tags.size(), 4u);
+    for (const auto& tag : tags) EXPECT_TRUE(tag.size() > 2 && tag.front() == '"' && tag.back() == '"') << tag;
+}
+
+TEST(AnswerRequest, WhatTheClientHoldsOfThisBuildIsNotSentAgain) {
+    const auto full = answer_request(fixture(), bridge, "/app.js", "br");
+    const auto again = answer_request(fixture(), bridge, "/app.js", "br", full.etag);
+    EXPECT_EQ(again.status, 304);
+    EXPECT_EQ(again.body, "");
+    EXPECT_EQ(again.etag, full.etag);
+    const auto view = answer_request(fixture(), bridge, "/", "br");
+    EXPECT_EQ(answer_request(fixture(), bridge, "/", "br", view.etag).status, 304);
+    // Held in another coding, with another bridge, or from another build: sent in full.
+    EXPECT_EQ(answer_request(fixture(), bridge, "/app.js", "", full.etag).status, 200);
+    EXPECT_EQ(answer_request(fixture(), "window.zeluHost={other:1}", "/", "br", view.etag).body.empty(), false);
+    EXPECT_EQ(answer_request(fixture(), bridge, "/app.js", "br", "\"another-build\"").status, 200);
+}
+
+struct MatchCase {
+    std::string if_none_match;
+    bool matches;
+};
+
+void PrintTo(const MatchCase& c, std::ostream* out) {
+    *out << '"' << c.if_none_match << '"';
+}
+
+class IfNoneMatch : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(IfNoneMatch, NamesTheTagInAList) {
+    EXPECT_EQ(zelu::etag_matches(GetParam().if_none_match, "\"b1-x\""), GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, IfNoneMatch,
+                         testing::Values(MatchCase{"", false}, MatchCase{"\"b1-x\"", true},
+                                         MatchCase{"W/\"b1-x\"", true}, MatchCase{"\"a\", \"b1-x\"", true},
+                                         MatchCase{"\"a\",\t\"b1-x\" ", true}, MatchCase{" * ", true},
+                                         MatchCase{"\"a\", \"b1\"", false}, MatchCase{"b1-x", false},
+                                         MatchCase{"\"b1-x\"x", false}, MatchCase{"w/\"b1-x\"", false}));
+
 TEST(AnswerRequest, NothingToServeIsNotFound) {
     const std::string blob = zelu::blob::write({{"/a.js", zelu::blob::compress("a", 5), 1}});
     const AssetStore store(blob);
     EXPECT_EQ(answer_request(store, bridge, "/b", "br").status, 404);
+    EXPECT_EQ(answer_request(store, bridge, "/b", "br", "*").status, 404);
+    EXPECT_EQ(answer_request(store, bridge, "/b", "br").etag, "");
     EXPECT_EQ(answer_request(store, bridge, "/a.js?x", "").body, "a");
 }
 

@@ -1,5 +1,6 @@
 #include "http_server.h"
 
+#include "../asset_cache.h"
 #include "../asset_store.h"
 #include "../bridge.h"
 #include "serve_reply.h"
@@ -149,12 +150,14 @@ public:
             return HandlerResponse::Handled;
         });
         Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            auto reply = answer_request(store_, script_, request.target, request.get_header_value(accepted_encodings));
+            auto reply = answer_request(store_, script_, request.target, request.get_header_value(accepted_encodings),
+                                        request.get_header_value("If-None-Match"));
             response.status = reply.status;
             if (!reply.content_encoding.empty()) response.set_header("Content-Encoding", reply.content_encoding);
             response.set_header("Vary", "Accept-Encoding");
-            response.set_header("Cache-Control", "no-store");
-            response.set_content(std::move(reply.body), reply.content_type.c_str());
+            response.set_header("Cache-Control", reply.etag.empty() ? "no-store" : asset_cache_control);
+            if (!reply.etag.empty()) response.set_header("ETag", reply.etag);
+            if (reply.status != 304) response.set_content(std::move(reply.body), reply.content_type.c_str());
         });
     }
 

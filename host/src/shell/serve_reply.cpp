@@ -1,6 +1,7 @@
 #include "serve_reply.h"
 
 #include "../asset_blob.h"
+#include "../asset_cache.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -46,7 +47,7 @@ std::string with_bridge(std::string html, const std::string& script) {
 }
 
 ServeReply text_reply(int status, const char* text) {
-    return ServeReply{status, "text/plain", "", text};
+    return ServeReply{status, "text/plain", "", text, ""};
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ bool accepts_brotli(std::string_view accept_encoding) {
 }
 
 ServeReply answer_request(const AssetStore& store, const std::string& bridge_script, std::string_view target,
-                          std::string_view accept_encoding) {
+                          std::string_view accept_encoding, std::string_view if_none_match) {
     const auto key = store.resolve(target.substr(0, target.find_first_of("?#")));
     if (!key) return text_reply(404, "not found\n");
     ServeReply reply;
@@ -78,6 +79,8 @@ ServeReply answer_request(const AssetStore& store, const std::string& bridge_scr
     // compressing on the way out. Views are decoded to put the bridge in, then compressed again.
     const bool brotli = accepts_brotli(accept_encoding);
     if (brotli) reply.content_encoding = "br";
+    reply.etag = asset_etag(reply.content_encoding + (is_html ? bridge_script : ""));
+    if (etag_matches(if_none_match, reply.etag)) return ServeReply{304, "", "", "", reply.etag};
     if (brotli && !is_html) {
         reply.body = std::string(store.compressed(*key));
         return reply;
