@@ -3,9 +3,9 @@
 // every operation before it, and a read for every write before it, so a read issued right after
 // an unawaited write sees it. Reads with no write between them go to the storage together (each
 // one still settles after the one issued before it): a start-up or a view that reads a large
-// record several times waits for the storage once, not once per read. The values written with
-// `_store_put` (the snapshot's records and the class list) are also kept in memory until their
-// key is written again, and reads of them are answered from there.
+// record several times waits for the storage once, not once per read. Every value the store
+// writes is also kept in memory until its key is written again, and reads of it are answered
+// from there: only values written before this run are read from the storage.
 
 var _store_tail = Promise.resolve();
 var _store_writes = Promise.resolve();
@@ -31,11 +31,12 @@ function _store_failed(what, key, error) {
   return undefined;
 }
 
-// What `_store_put` stored, by key, as long as nothing else has written the key: reading a
-// class record back from the storage decodes megabytes, and start-up and every view read the
-// active record again and again. The storage stays the truth: an entry is set only once its
-// write has succeeded and is dropped when another write of its key runs, and after any failure
-// of the storage nothing is answered from memory any more.
+// What the store wrote, by key, as long as nothing else has written the key: reading a class
+// record back from the storage decodes megabytes, and start-up and every view read the active
+// record again and again, also right after a class switch. The storage stays the truth: an
+// entry is set only once its write has succeeded and is dropped when another write of its key
+// runs (`updateItem` included), and after any failure of the storage nothing is answered from
+// memory any more.
 var _store_kept = new Map();
 
 function _store_forget_all(error) {
@@ -100,8 +101,8 @@ function _store_copy(value) {
 }
 
 // Queues the write of the value `value_when_due()` gives (or promises) when the write's turn
-// comes; with `keep`, that value itself is kept for later reads.
-function _store_write(key, value_when_due, keep) {
+// comes, and keeps that value itself for later reads.
+function _store_write(key, value_when_due) {
   _store_generations[key] = _store_generation(key) + 1;
   // A read issued after this write must see it.
   _store_last_read = null;
@@ -109,7 +110,7 @@ function _store_write(key, value_when_due, keep) {
     _store_kept.delete(key);
     return Promise.resolve().then(value_when_due).then(function (value) {
       return localforage.setItem(key, value).then(function (stored) {
-        if (keep) _store_kept.set(key, value);
+        _store_kept.set(key, value);
         return stored;
       });
     }).catch(_store_forget_all);
@@ -122,7 +123,7 @@ function _store_write(key, value_when_due, keep) {
 // that nobody changes after the call (the snapshot, a list built only to be stored). Resolves
 // like setItem.
 function _store_put(key, value) {
-  return _store_write(key, function () { return value; }, true);
+  return _store_write(key, function () { return value; });
 }
 
 // Like `_store_put`, for a value made by `build` from the values of `keys` as they are when the
@@ -132,7 +133,7 @@ function _store_put_built(key, keys, build) {
     return Promise.all(keys.map(_store_read_now)).then(function (values) {
       return build.apply(null, values);
     });
-  }, true);
+  });
 }
 
 function setItem(key, value, merge) {
@@ -143,18 +144,22 @@ function setItem(key, value, merge) {
   } catch (error) {
     return Promise.resolve(_store_failed('copy', key, error));
   }
-  var stored = _store_write(key, function () { return copy; }, false);
+  // The copy is the store's own: the caller gets back the value it gave (null for undefined).
+  var stored = _store_write(key, function () { return copy; }).then(function (written) {
+    return written === undefined ? written : (value === undefined ? null : value);
+  });
   if (merge !== 'users') return stored;
-  return stored.then(function (value) {
-    if (value === undefined) return value;
+  return stored.then(function (result) {
+    if (result === undefined) return result;
     getItem('users').then(function (users) {
       var list = Array.isArray(users)
         ? users.filter(function (entry) { return entry && entry._key; })
         : [];
-      list.push(value);
+      // The value as it was stored (setItem copies the list, so the kept copy stays as it is).
+      list.push(copy);
       setItem('users', list);
     });
-    return value;
+    return result;
   });
 }
 
