@@ -112,6 +112,9 @@ try {
     `next start: floor ${took('floorNext').toFixed(0)} ms, home filled ${took('programNext').toFixed(0)} ms ` +
     `(of which process start to the page's navigation: floor ${of('floor', 'beforePage').toFixed(0)} ms, program ${of('program', 'beforePage').toFixed(0)} ms)`);
   console.log(`window cold start to home filled: ${ratio(took('program'), took('floor'))} the floor (goal <= 1.3x)`);
+  const inPage = (name) => median(runs[name].map((run) => run.took - run.beforePage));
+  console.log(`  the same from the page's navigation: ${ratio(inPage('program'), inPage('floor'))} the floor ` +
+    `(${inPage('program').toFixed(0)} and ${inPage('floor').toFixed(0)} ms; next start ${ratio(inPage('programNext'), inPage('floorNext'))})`);
   console.log(`window next start to home filled: ${ratio(took('programNext'), took('floorNext'))} the floor's next start ` +
     `(goal <= 1.3x); next start against the first: program ${ratio(took('programNext'), took('program'))}, ` +
     `floor ${ratio(took('floorNext'), took('floor'))}`);
