@@ -27,13 +27,15 @@ function _note_picture(note) {
   return '<img alt="' + _escape_html(label) + '" width="100%">';
 }
 
-// A card's markup as an element, its picture (the first element `picture` selects) given the
-// resolved address `src`. A picture's address is a data address of up to megabytes: set on
-// the element, it is neither escaped nor read by the HTML parser.
+// A card's markup as nodes (all of them, should a note's text close the card early), its
+// picture (what `picture` selects in the card) given the resolved address `src`. A picture's
+// address is a data address of up to megabytes: set on the element, it is neither escaped nor
+// read by the HTML parser.
 function _note_element(html, note, src, picture) {
-  var card = $$(html)[0];
-  if (note.img) card.querySelector(picture).setAttribute('src', src == null ? '' : src);
-  return card;
+  var $card = $$(html);
+  var img = note.img && $card[0] && $card[0].querySelector(picture);
+  if (img) img.setAttribute('src', src == null ? '' : src);
+  return $card;
 }
 
 function _note_title(note) {
