@@ -7,9 +7,11 @@
 // labels are translated and `userData` is stored - whichever comes last. Start-up holds the
 // loader for a fixed half second after its reads, so the script also reports "home filled":
 // labels set, `userData` stored and the class list (with the active record's saved copy) written.
-// Floor: a page on a loopback server of this script that loads the same db.js and localforage
-// bytes (fetched from the program) and writes the same two values with localForage.
-// Both are timed from navigation start by the page's own clock. The program's runs also
+// Floor: the program's own /bench/floor.html, which loads the same db.js and localForage and
+// writes the same two values with localForage, served the same way.
+// Both are timed from navigation start by the page's own clock. Each run also makes the next
+// start in the same context (the store as the first start left it, the browser's caches kept:
+// the start a learner makes every day) and reports it against the floor's next start. The program's runs also
 // report the renderer's peak memory (bench/lib/memory.mjs) against the snapshot's size. Prints
 // every run, the medians and their ratio, and the CPU time the machine spent until the floor's
 // writes or home filled (every process: the browser, the server, this script) and how much of
@@ -17,7 +19,6 @@
 // serve shell sends the store's Brotli streams as they are, recompressing only the views it puts
 // the bridge into), and with transfer compression refused (every file decoded on the way out),
 // which leaves the cost of the views themselves.
-import http from 'node:http';
 import { availableParallelism } from 'node:os';
 import { startServer, launchBrowser } from '../tests/e2e/harness.mjs';
 import { watchHomeReady } from './lib/home.mjs';
@@ -26,55 +27,32 @@ import { watchMemory } from './lib/memory.mjs';
 
 const repetitions = Number(process.argv[2] || 7);
 
-const floorPage = `<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>floor</title></head><body>
-<script src="db.js"></script>
-<script src="localforage.min.js"></script>
-<script>
-Promise.all([
-  localforage.setItem('users', Object.keys(students).map(function (key) { return students[key]; })),
-  localforage.setItem('userData', students.f5),
-]).then(function () { window.benchReady = performance.now(); }, function (error) { console.error(error); });
-</script>
-</body></html>`;
-
-// Serves the floor page and the two scripts, byte for byte as the program serves them.
-async function startFloorServer(programUrl) {
-  const files = { '/': { type: 'text/html; charset=utf-8', body: Buffer.from(floorPage) } };
-  for (const name of ['db.js', 'localforage.min.js']) {
-    const response = await fetch(programUrl + 'assets/js/' + name);
-    if (!response.ok) throw new Error(`the program did not serve ${name}: ${response.status}`);
-    files['/' + name] = { type: 'application/javascript', body: Buffer.from(await response.arrayBuffer()) };
-  }
-  const server = http.createServer((request, response) => {
-    const file = files[new URL(request.url, 'http://127.0.0.1').pathname];
-    if (!file) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'content-type': file.type, 'content-length': file.body.length });
-    response.end(file.body);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((resolve) => server.close(resolve)) };
-}
-
-async function timeOnce(browser, url, prepare, headers) {
-  const context = await browser.newContext({ viewport: { width: 400, height: 800 }, extraHTTPHeaders: headers });
-  if (prepare) await context.addInitScript(prepare);
+// One start of `url` in `context`, timed from navigation by the page's clock: the floor's
+// writes (`ready`), or the program's home filled and home ready. With `measure`, also the
+// machine's CPU time until the floor's writes or home filled, and the renderer's peak memory.
+async function startOnce(browser, context, url, measure) {
   const page = await context.newPage();
-  const memory = await watchMemory(browser, page);
+  const memory = measure && await watchMemory(browser, page);
   const started = performance.now();
   const busyBefore = machineBusyMs();
   await page.goto(url, { waitUntil: 'commit' });
-  // The floor's one moment, or the program's home filled.
   await page.waitForFunction(() => (window.watchingHome ? window.benchFilled : window.benchReady), null, { timeout: 120000 });
   const busy = machineBusyMs() - busyBefore;
   const cpu = { busy, share: busy / ((performance.now() - started) * availableParallelism()) };
   await page.waitForFunction(() => window.benchReady && (window.benchFilled || !window.watchingHome), null, { timeout: 120000 });
   const times = await page.evaluate(() => ({ ready: window.benchReady, filled: window.benchFilled }));
-  times.cpu = cpu;
-  times.memory = await memory.stop();
+  if (measure) Object.assign(times, { cpu, memory: await memory.stop() });
+  await page.close();
+  return times;
+}
+
+// A first start in a fresh browser context (empty store, empty cache), then the next start in
+// the same context.
+async function timeOnce(browser, url, prepare, headers) {
+  const context = await browser.newContext({ viewport: { width: 400, height: 800 }, extraHTTPHeaders: headers });
+  if (prepare) await context.addInitScript(prepare);
+  const times = await startOnce(browser, context, url, true);
+  times.next = await startOnce(browser, context, url, false);
   await context.close();
   return times;
 }
@@ -86,33 +64,39 @@ function median(values) {
 }
 
 const program = await startServer();
-const floor = await startFloorServer(program.url);
+const floorUrl = program.url + 'bench/floor.html';
 const browser = await launchBrowser();
 try {
   const snapshot = (await (await fetch(program.url + 'assets/js/db.js')).arrayBuffer()).byteLength;
   console.log(`snapshot db.js: ${(snapshot / 1e6).toFixed(2)} MB; ${repetitions} runs each, alternating`);
   for (const [mode, headers] of [['as the browser asks', undefined], ['no transfer compression', { 'Accept-Encoding': 'identity' }]]) {
     console.log(`-- ${mode}`);
-    const times = { floor: [], ready: [], filled: [], heap: [], resident: [], floorCpu: [], cpu: [] };
+    const times = { floor: [], ready: [], filled: [], heap: [], resident: [], floorCpu: [], cpu: [], floorNext: [], filledNext: [] };
     // One run of each first, not counted: the browser's own first-use costs.
-    await timeOnce(browser, floor.url, null, headers);
+    await timeOnce(browser, floorUrl, null, headers);
     await timeOnce(browser, program.url, watchHomeReady, headers);
     for (let run = 1; run <= repetitions; run += 1) {
-      const floorRun = await timeOnce(browser, floor.url, null, headers);
+      const floorRun = await timeOnce(browser, floorUrl, null, headers);
       times.floor.push(floorRun.ready);
       times.floorCpu.push(floorRun.cpu);
+      times.floorNext.push(floorRun.next.ready);
       const home = await timeOnce(browser, program.url, watchHomeReady, headers);
       times.cpu.push(home.cpu);
       times.ready.push(home.ready);
       times.filled.push(home.filled);
+      times.filledNext.push(home.next.filled);
       times.heap.push(home.memory.heap);
       times.resident.push(home.memory.resident);
-      console.log(`run ${run}: floor ${times.floor.at(-1).toFixed(0)} ms, home filled ${home.filled.toFixed(0)} ms, home ready ${home.ready.toFixed(0)} ms`);
+      console.log(`run ${run}: floor ${times.floor.at(-1).toFixed(0)} ms, home filled ${home.filled.toFixed(0)} ms, home ready ${home.ready.toFixed(0)} ms; ` +
+        `next start: floor ${floorRun.next.ready.toFixed(0)} ms, home filled ${home.next.filled.toFixed(0)} ms`);
     }
     const floorMedian = median(times.floor);
     console.log(`median: floor ${floorMedian.toFixed(0)} ms, home filled ${median(times.filled).toFixed(0)} ms, home ready ${median(times.ready).toFixed(0)} ms`);
     console.log(`cold start to home filled (${mode}): ${(median(times.filled) / floorMedian).toFixed(2)}x the floor (goal <= 1.3x)`);
     console.log(`cold start to home ready (${mode}): ${(median(times.ready) / floorMedian).toFixed(2)}x the floor (goal <= 1.3x)`);
+    console.log(`next start to home filled (${mode}): ${(median(times.filledNext) / median(times.floorNext)).toFixed(2)}x the floor's next start ` +
+      `(goal <= 1.3x; medians ${median(times.filledNext).toFixed(0)} and ${median(times.floorNext).toFixed(0)} ms); next start against the first: ` +
+      `program ${(median(times.filledNext) / median(times.filled)).toFixed(2)}x, floor ${(median(times.floorNext) / floorMedian).toFixed(2)}x`);
     const cpu = (runs, what) => median(runs.map((run) => run[what]));
     console.log(`machine CPU time until home filled (${mode}): ${cpu(times.cpu, 'busy').toFixed(0)} ms, ` +
       `${(cpu(times.cpu, 'busy') / cpu(times.floorCpu, 'busy')).toFixed(2)}x the floor's ${cpu(times.floorCpu, 'busy').toFixed(0)} ms; ` +
@@ -124,6 +108,5 @@ try {
   }
 } finally {
   await browser.close();
-  await floor.close();
   await program.stop();
 }

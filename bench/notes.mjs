@@ -6,46 +6,11 @@
 // then), the later ones as a median. The loader's closing delay is not on the path.
 // Usage: node bench/notes.mjs [repetitions]   (ZELU_BINARY picks another program)
 import { launchBrowser, startServer } from '../tests/e2e/harness.mjs';
-import { growActiveRecord, leaveView, median, ms, openBenchApp, quiet, recordRead } from './lib/page.mjs';
+import { largestSubject, openNotes } from './lib/notes.mjs';
+import { growActiveRecord, median, ms, openBenchApp, quiet, recordRead } from './lib/page.mjs';
 
 const repetitions = Number(process.argv[2] || 7);
 const BIG = 5e6;
-
-// The subject with the most notes (the larger text breaks a tie) and its number of notes.
-async function largestSubject(page) {
-  return page.evaluate(async () => {
-    const notes = (await getItem('userData')).assets_temp.notes;
-    const size = (subject) => [notes[subject].length, JSON.stringify(notes[subject]).length];
-    const subject = Object.keys(notes).sort((a, b) => {
-      const [countA, bytesA] = size(a);
-      const [countB, bytesB] = size(b);
-      return countB - countA || bytesB - bytesA;
-    })[0];
-    return { subject, count: notes[subject].length, pictures: notes[subject].filter((note) => note.img).length };
-  });
-}
-
-// One opening, timed in the page: from the navigation until all `count` cards are in, their
-// pictures decoded, and the frame showing them drawn.
-async function openNotes(page, subject, count) {
-  await quiet(page);
-  const took = await page.evaluate(({ subject, count }) => new Promise((resolve) => {
-    const begin = performance.now();
-    const seen = new MutationObserver(() => {
-      const cards = document.querySelectorAll('.page[data-name="notes-page"] #topic-list .card');
-      if (cards.length < count) return;
-      seen.disconnect();
-      const pictures = [...document.querySelectorAll('.page[data-name="notes-page"] #topic-list img')];
-      Promise.all(pictures.map((img) => img.decode().catch(() => {}))).then(() => {
-        window.afterFrame(() => resolve(performance.now() - begin));
-      });
-    });
-    seen.observe(document.body, { childList: true, subtree: true });
-    mainView.router.navigate(`/notes/${subject}/`);
-  }), { subject, count });
-  await leaveView(page);
-  return took;
-}
 
 const server = await startServer();
 const browser = await launchBrowser();

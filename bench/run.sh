@@ -4,6 +4,8 @@
 #   bench/run.sh --full [runs]   also with a full-size (26.5 MB) synthetic snapshot
 #                                (bench/make-snapshot.mjs), built into a second program under
 #                                build-full/; never shipped
+# Cold start is measured in headless Chromium against the served program (cold-start.mjs) and in
+# the real WebKitGTK window under Xvfb (cold-start-window.mjs), each with the next start too.
 # Where the time goes (not run here): bench/trace/cold-start.mjs and bench/trace/view.mjs record
 # Chromium's performance trace of a cold start or a view opening and print it by kind of work.
 set -euo pipefail
@@ -19,7 +21,11 @@ run_all() {
   for bench in bench/*.mjs; do
     [ "$(basename "$bench")" = make-snapshot.mjs ] && continue
     echo "== $(basename "$bench" .mjs) ($1)"
-    ZELU_BINARY="$2/zelu-primary" node "$bench" "$runs"
+    case "$bench" in
+      # The real window needs a display: a virtual one of its own.
+      *-window.mjs) ZELU_BINARY="$2/zelu-primary" xvfb-run -a -s "-screen 0 1280x1024x24" node "$bench" "$runs" ;;
+      *) ZELU_BINARY="$2/zelu-primary" node "$bench" "$runs" ;;
+    esac
   done
 }
 

@@ -92,7 +92,7 @@ void run_window(const WindowRun& run) {
     if (!run.extra_script.empty()) shown.add_init_script(run.extra_script);
     shown.on_message([&shown, &speech](const std::string& body, Reply reply) { answer(shown, speech, body, reply); });
     shown.on_outside_link([&shown](const std::string& address) { shown.open_external(address); });
-    shown.navigate(identity::entry_view);
+    shown.navigate(run.view);
     shown.run();
 }
 

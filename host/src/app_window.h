@@ -2,6 +2,7 @@
 // the rule for outside links, put onto whichever window backend the platform has.
 #pragma once
 
+#include "identity.h"
 #include "settings.h"
 
 #include <string>
@@ -14,6 +15,8 @@ struct WindowRun {
     std::string language;
     std::string extra_script;  // run in every view after the bridge (used by the window tests)
     int port = 0;              // where a window that reaches the views over loopback HTTP finds them
+    // The first page loaded: the entry view, or another file of the store (for benchmarks).
+    std::string view = identity::entry_view;
 };
 
 // Runs until the window is closed. Throws std::runtime_error when no window can be made.

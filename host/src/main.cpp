@@ -25,6 +25,7 @@ struct Options {
     std::optional<fs::path> settings;
     std::optional<fs::path> data_dir;
     std::optional<fs::path> run_script;
+    std::optional<std::string> view;
 };
 
 void print_usage(const zelu::Folders& folders) {
@@ -45,6 +46,8 @@ void print_usage(const zelu::Folders& folders) {
               << "\n"
                  "  --run-script FILE  also run FILE in every view and copy the console to\n"
                  "                     standard output (for testing the window)\n"
+                 "  --view PATH        open the asset at PATH (\"/bench/floor.html\") instead of\n"
+                 "                     the entry view (for benchmarking the window)\n"
                  "  --help, --version\n"
                  "\n"
                  "Settings are read key by key: the user's file over the system's,\n"
@@ -85,6 +88,10 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, const ze
             options.data_dir = fs::u8path(value());
         } else if (argument == "--run-script") {
             options.run_script = fs::u8path(value());
+        } else if (argument == "--view") {
+            options.view = value();
+            if (options.view->empty() || options.view->front() != '/')
+                throw std::invalid_argument("--view needs a path of the asset store, starting with /");
         } else {
             throw std::invalid_argument("unknown option " + argument + " (see --help)");
         }
@@ -134,6 +141,7 @@ int main(int argc, char** argv) {
         run.language = zelu::desktop_language();
         run.port = settings.window_port;
         if (options->run_script) run.extra_script = read_text(*options->run_script);
+        if (options->view) run.view = *options->view;
         zelu::run_window(run);
     } catch (const std::exception& error) {
         std::cerr << "zelu-primary: the application cannot run: " << error.what() << '\n';

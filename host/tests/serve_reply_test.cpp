@@ -1,4 +1,5 @@
 #include "asset_blob.h"
+#include "asset_cache.h"
 #include "brotli_codec.h"
 #include "asset_store.h"
 #include "shell/serve_reply.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,20 +117,76 @@ TEST(AnswerRequest, MethodsOtherThanGetAndHeadAreRefusedWithAllow) {
     }
 }
 
-TEST(AnswerRequest, EveryAnswerVariesByEncodingAndIsNotCached) {
-    const auto headers = zelu::reply_headers(answer_request(fixture(), bridge, "/app.js", "br"));
+TEST(AnswerRequest, EveryAnswerVariesByEncodingAndNamesTheBuild) {
+    const auto reply = answer_request(fixture(), bridge, "/app.js", "br");
     const std::vector<std::pair<std::string, std::string>> expected{
         {"Content-Type", "application/javascript; charset=utf-8"},
         {"Content-Encoding", "br"},
         {"Vary", "Accept-Encoding"},
-        {"Cache-Control", "no-store"}};
-    EXPECT_EQ(headers, expected);
+        {"Cache-Control", "no-cache"},
+        {"ETag", reply.etag}};
+    EXPECT_EQ(zelu::reply_headers(reply), expected);
+    // A failure is never kept.
+    const auto refused = zelu::reply_headers(answer_request(fixture(), bridge, "/app.js", "br", "POST"));
+    EXPECT_NE(
+        std::find(refused.begin(), refused.end(), std::pair<std::string, std::string>{"Cache-Control", "no-store"}),
+        refused.end());
 }
+
+TEST(AnswerRequest, TagsNameTheBuildAndTellApartWhatDiffersWithinIt) {
+    const auto script_br = answer_request(fixture(), bridge, "/app.js", "br");
+    EXPECT_EQ(script_br.etag, zelu::asset_etag("br"));
+    EXPECT_EQ(answer_request(fixture(), bridge, "/app.js?again", "br").etag, script_br.etag);
+    // The coding, and the bridge a view carries (it follows the settings, not the build).
+    const std::set<std::string> tags{script_br.etag, answer_request(fixture(), bridge, "/app.js", "").etag,
+                                     answer_request(fixture(), bridge, "/", "").etag,
+                                     answer_request(fixture(), "window.zeluHost={other:1}", "/", "").etag};
+    EXPECT_EQ(tags.size(), 4u);
+    for (const auto& tag : tags) EXPECT_TRUE(tag.size() > 2 && tag.front() == '"' && tag.back() == '"') << tag;
+}
+
+TEST(AnswerRequest, WhatTheClientHoldsOfThisBuildIsNotSentAgain) {
+    const auto full = answer_request(fixture(), bridge, "/app.js", "br");
+    const auto again = answer_request(fixture(), bridge, "/app.js", "br", "GET", full.etag);
+    EXPECT_EQ(again.status, 304);
+    EXPECT_EQ(again.body, "");
+    EXPECT_EQ(again.etag, full.etag);
+    const auto view = answer_request(fixture(), bridge, "/", "br");
+    EXPECT_EQ(answer_request(fixture(), bridge, "/", "br", "GET", view.etag).status, 304);
+    // Held in another coding, with another bridge, or from another build: sent in full.
+    EXPECT_EQ(answer_request(fixture(), bridge, "/app.js", "", "GET", full.etag).status, 200);
+    EXPECT_EQ(answer_request(fixture(), "window.zeluHost={other:1}", "/", "br", "GET", view.etag).body.empty(), false);
+    EXPECT_EQ(answer_request(fixture(), bridge, "/app.js", "br", "GET", "\"another-build\"").status, 200);
+}
+
+struct MatchCase {
+    std::string if_none_match;
+    bool matches;
+};
+
+void PrintTo(const MatchCase& c, std::ostream* out) {
+    *out << '"' << c.if_none_match << '"';
+}
+
+class IfNoneMatch : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(IfNoneMatch, NamesTheTagInAList) {
+    EXPECT_EQ(zelu::etag_matches(GetParam().if_none_match, "\"b1-x\""), GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, IfNoneMatch,
+                         testing::Values(MatchCase{"", false}, MatchCase{"\"b1-x\"", true},
+                                         MatchCase{"W/\"b1-x\"", true}, MatchCase{"\"a\", \"b1-x\"", true},
+                                         MatchCase{"\"a\",\t\"b1-x\" ", true}, MatchCase{" * ", true},
+                                         MatchCase{"\"a\", \"b1\"", false}, MatchCase{"b1-x", false},
+                                         MatchCase{"\"b1-x\"x", false}, MatchCase{"w/\"b1-x\"", false}));
 
 TEST(AnswerRequest, NothingToServeIsNotFound) {
     const std::string blob = zelu::blob::write({{"/a.js", zelu::blob::compress("a", 5), 1}});
     const AssetStore store(blob);
     EXPECT_EQ(answer_request(store, bridge, "/b", "br").status, 404);
+    EXPECT_EQ(answer_request(store, bridge, "/b", "br", "GET", "*").status, 404);
+    EXPECT_EQ(answer_request(store, bridge, "/b", "br").etag, "");
     EXPECT_EQ(answer_request(store, bridge, "/a.js?x", "").body, "a");
 }
 

@@ -1,28 +1,43 @@
 // The key-value store over localForage (IndexedDB). Operations never reject: a failing storage
 // is logged and reads as nothing. They complete in the order they are issued: a write waits for
 // every operation before it, and a read for every write before it, so a read issued right after
-// an unawaited write sees it. Reads with no write between them go to the storage together (each
-// one still settles after the one issued before it): a start-up or a view that reads a large
-// record several times waits for the storage once, not once per read. The values written with
-// `_store_put` (the snapshot's records and the class list) are also kept in memory until their
-// key is written again, and reads of them are answered from there.
+// an unawaited write sees it. A write whose value is known without reading the storage need not
+// wait for the writes before it to complete, only for them to be handed to the storage: the
+// storage completes writes in the order they reach it, so start-up's two large writes are under
+// way together. Reads with no write between them go to the storage together (each one still
+// settles after the one issued before it): a start-up or a view that reads a large record
+// several times waits for the storage once, not once per read. Every value the store writes is
+// also kept in memory until its key is written again, and reads of it are answered from there:
+// only values written before this run are read from the storage.
 
+// Every operation issued so far has completed.
 var _store_tail = Promise.resolve();
+// Every write issued so far has completed.
 var _store_writes = Promise.resolve();
+// Every operation issued so far has completed or, a write, has been handed to the storage.
+var _store_handed = Promise.resolve();
 var _store_generations = {};
 
 function _store_nothing() {}
 
-function _store_queue(operation, is_write) {
+// Queues `operation(handed)` of `kind`: "read" runs once the writes before it have completed,
+// "write" once the operations before it have completed or been handed to the storage, and
+// "exclusive" (it reads the storage for a write) once they have all completed. A write calls
+// `handed()` right after giving its value to the storage.
+function _store_queue(operation, kind) {
   var before = _store_tail;
-  var run = (is_write ? before : _store_writes).then(operation);
+  var mark_handed;
+  var handed = new Promise(function (resolve) { mark_handed = resolve; });
+  var due = kind === 'read' ? _store_writes : kind === 'write' ? _store_handed : before;
+  var run = due.then(function () { return operation(mark_handed); });
   var in_order = run.then(function (value) {
     return before.then(function () { return value; });
   }, function (error) {
     return before.then(function () { throw error; });
   });
   _store_tail = in_order.then(_store_nothing, _store_nothing);
-  if (is_write) _store_writes = _store_tail;
+  if (kind !== 'read') _store_writes = _store_tail;
+  _store_handed = Promise.race([handed, _store_tail]);
   return in_order;
 }
 
@@ -31,11 +46,12 @@ function _store_failed(what, key, error) {
   return undefined;
 }
 
-// What `_store_put` stored, by key, as long as nothing else has written the key: reading a
-// class record back from the storage decodes megabytes, and start-up and every view read the
-// active record again and again. The storage stays the truth: an entry is set only once its
-// write has succeeded and is dropped when another write of its key runs, and after any failure
-// of the storage nothing is answered from memory any more.
+// What the store wrote, by key, as long as nothing else has written the key: reading a class
+// record back from the storage decodes megabytes, and start-up and every view read the active
+// record again and again, also right after a class switch. The storage stays the truth: an
+// entry is set only once its write has succeeded and is dropped when another write of its key
+// runs (`updateItem` included), and after any failure of the storage nothing is answered from
+// memory any more.
 var _store_kept = new Map();
 
 function _store_forget_all(error) {
@@ -63,7 +79,7 @@ function getItem(key) {
     key: key,
     value: _store_queue(function () {
       return _store_read_now(key).catch(_store_forget_all);
-    }).catch(function (error) {
+    }, 'read').catch(function (error) {
       return _store_failed('read', key, error);
     }),
   };
@@ -100,20 +116,23 @@ function _store_copy(value) {
 }
 
 // Queues the write of the value `value_when_due()` gives (or promises) when the write's turn
-// comes; with `keep`, that value itself is kept for later reads.
-function _store_write(key, value_when_due, keep) {
+// comes, and keeps that value itself for later reads. `kind` is "write", or "exclusive" when
+// `value_when_due` reads the storage.
+function _store_write(key, value_when_due, kind) {
   _store_generations[key] = _store_generation(key) + 1;
   // A read issued after this write must see it.
   _store_last_read = null;
-  return _store_queue(function () {
+  return _store_queue(function (handed) {
     _store_kept.delete(key);
     return Promise.resolve().then(value_when_due).then(function (value) {
-      return localforage.setItem(key, value).then(function (stored) {
-        if (keep) _store_kept.set(key, value);
+      var writing = localforage.setItem(key, value);
+      handed();
+      return writing.then(function (stored) {
+        _store_kept.set(key, value);
         return stored;
       });
     }).catch(_store_forget_all);
-  }, true).catch(function (error) {
+  }, kind).catch(function (error) {
     return _store_failed('write', key, error);
   });
 }
@@ -122,7 +141,7 @@ function _store_write(key, value_when_due, keep) {
 // that nobody changes after the call (the snapshot, a list built only to be stored). Resolves
 // like setItem.
 function _store_put(key, value) {
-  return _store_write(key, function () { return value; }, true);
+  return _store_write(key, function () { return value; }, 'write');
 }
 
 // Like `_store_put`, for a value made by `build` from the values of `keys` as they are when the
@@ -132,7 +151,7 @@ function _store_put_built(key, keys, build) {
     return Promise.all(keys.map(_store_read_now)).then(function (values) {
       return build.apply(null, values);
     });
-  }, true);
+  }, 'exclusive');
 }
 
 function setItem(key, value, merge) {
@@ -143,18 +162,22 @@ function setItem(key, value, merge) {
   } catch (error) {
     return Promise.resolve(_store_failed('copy', key, error));
   }
-  var stored = _store_write(key, function () { return copy; }, false);
+  // The copy is the store's own: the caller gets back the value it gave (null for undefined).
+  var stored = _store_write(key, function () { return copy; }, 'write').then(function (written) {
+    return written === undefined ? written : (value === undefined ? null : value);
+  });
   if (merge !== 'users') return stored;
-  return stored.then(function (value) {
-    if (value === undefined) return value;
+  return stored.then(function (result) {
+    if (result === undefined) return result;
     getItem('users').then(function (users) {
       var list = Array.isArray(users)
         ? users.filter(function (entry) { return entry && entry._key; })
         : [];
-      list.push(value);
+      // The value as it was stored (setItem copies the list, so the kept copy stays as it is).
+      list.push(copy);
       setItem('users', list);
     });
-    return value;
+    return result;
   });
 }
 
@@ -171,7 +194,7 @@ function updateItem(key, change) {
       _store_kept.delete(key);
       return localforage.setItem(key, _store_copy(next));
     }).catch(_store_forget_all);
-  }, true).catch(function (error) {
+  }, 'exclusive').catch(function (error) {
     return _store_failed('update', key, error);
   });
 }

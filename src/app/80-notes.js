@@ -19,12 +19,23 @@ function _note_markup(value) {
   return value == null ? '' : value;
 }
 
-// The picture of a note, or the red block with its label when it has none. `src` is the
-// resolved picture address.
-function _note_picture(note, src) {
+// The picture of a note, without its address (`_note_element` sets it), or the red block with
+// its label when it has none.
+function _note_picture(note) {
   var label = _note_markup(note.subject);
   if (!note.img) return '<div class="zelu-center notes-non-img">' + label + '</div>';
-  return '<img src="' + _escape_html(src == null ? '' : src) + '" alt="' + _escape_html(label) + '" width="100%">';
+  return '<img alt="' + _escape_html(label) + '" width="100%">';
+}
+
+// A card's markup as nodes (all of them, should a note's text close the card early), its
+// picture (what `picture` selects in the card) given the resolved address `src`. A picture's
+// address is a data address of up to megabytes: set on the element, it is neither escaped nor
+// read by the HTML parser.
+function _note_element(html, note, src, picture) {
+  var $card = $$(html);
+  var img = note.img && $card[0] && $card[0].querySelector(picture);
+  if (img) img.setAttribute('src', src == null ? '' : src);
+  return $card;
 }
 
 function _note_title(note) {
@@ -36,10 +47,10 @@ function _note_picture_src(note) {
   return note.img ? get_img(note.img) : Promise.resolve(undefined);
 }
 
-function _note_card(subject, note, src) {
+function _note_card(subject, note) {
   var more = note.lang === 'fr-FR' ? 'LIRE PLUS ...' : 'READ MORE ...';
   return '<div class="card zelu-note-card">' +
-    _note_title(note) + _note_picture(note, src) +
+    _note_title(note) + _note_picture(note) +
     '<div class="card-footer"><a class="link" href="' +
     _escape_html('/detailed-notes/' + subject + '/' + note.id + '/') + '">' + more + '</a></div>' +
     '</div>';
@@ -47,12 +58,12 @@ function _note_card(subject, note, src) {
 
 // The full note's card. Its content block holds no whitespace between elements, so that its
 // text is the topic, the label of a note without a picture, and the words of the note.
-function _note_in_detail(subject, note, src) {
+function _note_in_detail(subject, note) {
   var lang = note.lang == null ? '' : ' data-lang="' + _escape_html(note.lang) + '"';
   return '<div class="card zelu-note-detail">' +
     '<div class="card-content card-content-padding"' + lang + '>' +
     '<i class="icon f7-icons color-pink read-me">volume_low_fill</i>' +
-    _note_title(note) + _note_picture(note, src) + '<hr>' + _note_markup(note.text) +
+    _note_title(note) + _note_picture(note) + '<hr>' + _note_markup(note.text) +
     '</div>' +
     '<div class="card-footer zelu-center"><a class="button button-fill" href="' +
     _escape_html('/evaluation/' + subject + '/') + '">Take The Quiz Now</a></div>' +
@@ -111,7 +122,7 @@ on_page_init('notes-page', function (page) {
       return previous.then(function () {
         return _note_picture_src(note);
       }).then(function (src) {
-        $cards.append(_note_card(subject, note, src));
+        $cards.append(_note_element(_note_card(subject, note), note, src, ':scope > img'));
       });
     }, Promise.resolve()).then(function () {
       setTimeout(_close, 1000);
@@ -139,7 +150,7 @@ on_page_init('detailed-notes-page', function (page) {
         return _note_picture_src(note);
       }).then(function (src) {
         $page.find('.topic-title').text(note.topic);
-        $detail.append(_note_in_detail(subject, note, src));
+        $detail.append(_note_element(_note_in_detail(subject, note), note, src, ':scope > .card-content > img'));
       });
     }, Promise.resolve()).then(function () {
       $detail.find('.read-me').on('click', function () {

@@ -29,10 +29,11 @@ export function fakeDesktop(dir) {
 }
 
 // Starts the window with a script run in every view; resolves the lines it logs as "PROBE {...}".
-export function startWindow({ dataDir, script, env = {} }) {
+// `args` go to the program after the data directory and the script.
+export function startWindow({ dataDir, script, env = {}, args = [] }) {
   const scriptFile = path.join(dataDir, 'probe.js');
   writeFileSync(scriptFile, script);
-  const child = spawn(binary, ['--data-dir', dataDir, '--run-script', scriptFile], {
+  const child = spawn(binary, ['--data-dir', dataDir, '--run-script', scriptFile, ...args], {
     env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'],
   });
   const probes = [];

@@ -185,6 +185,33 @@ test('a value written to the store is there after the program is closed and star
   }
 });
 
+test('--view opens another file of the store, and every file comes with the build that made it', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'zelu-window-'));
+  const window = startWindow({
+    dataDir: dir,
+    args: ['--view', '/bench/floor.html'],
+    script: probeScript(`
+      while (!window.benchReady) await new Promise((resolve) => setTimeout(resolve, 100));
+      const answer = await fetch('/assets/js/functions.js');
+      probe('floor', {
+        path: location.pathname, title: document.title,
+        headers: [answer.headers.get('cache-control'), answer.headers.get('etag')],
+        classes: (await localforage.getItem('users')).length,
+      });
+    `),
+  });
+  try {
+    const floor = await window.probe('floor');
+    assert.deepEqual([floor.path, floor.title], ['/bench/floor.html', 'floor']);
+    assert.equal(floor.headers[0], 'no-cache');
+    assert.match(floor.headers[1], /^"[0-9a-f]{20}"$/);
+    assert.equal(floor.classes, 6);  // its writes are done
+  } finally {
+    assert.equal((await window.close()).code, 0, window.stderr());
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('without a display the program stops at once saying it cannot run', () => {
   const env = { ...process.env };
   delete env.DISPLAY;

@@ -12,14 +12,14 @@ import { binary, startServer } from './harness.mjs';
 const run = promisify(execFile);
 
 // Raw requests: the path goes on the wire exactly as written.
-function raw(url, target, method = 'GET') {
+function raw(url, target, method = 'GET', headers = {}) {
   const { hostname, port } = new URL(url);
   return new Promise((resolve, reject) => {
-    const req = request({ hostname, port, path: target, method }, (res) => {
+    const req = request({ hostname, port, path: target, method, headers }, (res) => {
       let body = '';
       res.setEncoding('latin1');
       res.on('data', (chunk) => { body += chunk; });
-      res.on('end', () => resolve({ status: res.statusCode, type: res.headers['content-type'], body }));
+      res.on('end', () => resolve({ status: res.statusCode, type: res.headers['content-type'], headers: res.headers, body }));
     });
     req.on('error', reject);
     req.end();
@@ -60,11 +60,39 @@ test('the server answers every path through the lookup table only', async () => 
   assert.equal(server.child.exitCode, 0);  // SIGTERM stops it cleanly
 });
 
+test('every file names the build it comes from, and what the client holds of this build is not sent again', async () => {
+  const server = await startServer();
+  try {
+    const script = await raw(server.url, '/assets/js/functions.js', 'GET', { 'accept-encoding': 'br' });
+    const plain = await raw(server.url, '/assets/js/functions.js');
+    const view = await raw(server.url, '/');
+    for (const reply of [script, plain, view]) {
+      assert.equal(reply.status, 200);
+      assert.equal(reply.headers['cache-control'], 'no-cache');
+      assert.match(reply.headers.etag, /^"[0-9a-f]{20}(-[0-9a-f]{16})?"$/);
+    }
+    assert.equal(new Set([script.headers.etag, plain.headers.etag, view.headers.etag]).size, 3);
+    const again = await raw(server.url, '/assets/js/functions.js', 'GET', { 'accept-encoding': 'br', 'if-none-match': script.headers.etag });
+    assert.equal(again.status, 304);
+    assert.equal(again.body, '');
+    assert.equal(again.headers.etag, script.headers.etag);
+    assert.equal((await raw(server.url, '/', 'GET', { 'if-none-match': view.headers.etag })).status, 304);
+    // Held in another coding, or from another build: sent in full.
+    const other = await raw(server.url, '/assets/js/functions.js', 'GET', { 'if-none-match': script.headers.etag });
+    assert.equal(other.status, 200);
+    assert.equal(other.body, plain.body);
+    assert.equal((await raw(server.url, '/', 'GET', { 'if-none-match': '"0000-another-build"' })).status, 200);
+  } finally {
+    await server.stop();
+  }
+});
+
 test('the command line explains itself and reports its faults in one line', async () => {
   const { stdout: help } = await run(binary, ['--help']);
   assert.match(help, /--serve/);
   assert.match(help, /--settings FILE/);
   assert.match(help, /--data-dir DIR/);
+  assert.match(help, /--view PATH/);
   assert.equal((await run(binary, ['--version'])).stdout, 'zelu-primary 0.0.0\n');
 
   const dir = mkdtempSync(path.join(tmpdir(), 'zelu-cli-'));
@@ -74,6 +102,7 @@ test('the command line explains itself and reports its faults in one line', asyn
     [['--serve', '--settings', broken], new RegExp(`settings file ${broken}: not valid JSON`)],
     [['--serve', '--port', 'eighty'], /--port needs a number/],
     [['--frobnicate'], /unknown option --frobnicate/],
+    [['--view', 'bench/floor.html'], /--view needs a path of the asset store, starting with \//],
   ];
   for (const [args, message] of cases) {
     const failure = await run(binary, args).then(() => null, (error) => error);

@@ -1,5 +1,6 @@
 #include "http_server.h"
 
+#include "../asset_cache.h"
 #include "../asset_store.h"
 #include "../bridge.h"
 #include "serve_reply.h"
@@ -147,7 +148,8 @@ public:
             return HandlerResponse::Handled;
         });
         Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            put(answer_request(store_, script_, request.target, request.get_header_value(accepted_encodings)),
+            put(answer_request(store_, script_, request.target, request.get_header_value(accepted_encodings), "GET",
+                               request.get_header_value("If-None-Match")),
                 response);
         });
     }
@@ -170,7 +172,7 @@ private:
         response.status = reply.status;
         for (const auto& [name, value] : reply_headers(reply))
             if (name != "Content-Type") response.set_header(name, value);
-        response.set_content(std::move(reply.body), reply.content_type.c_str());
+        if (reply.status != 304) response.set_content(std::move(reply.body), reply.content_type.c_str());
     }
 
     static void prepare(httplib::Request& request) {

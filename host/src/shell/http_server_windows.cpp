@@ -60,6 +60,7 @@ int probe_port(int port) {
 // names (the last, Vary).
 HTTP_HEADER_ID header_id(const std::string& name) {
     if (name == "Content-Type") return HttpHeaderContentType;
+    if (name == "ETag") return HttpHeaderEtag;
     if (name == "Content-Encoding") return HttpHeaderContentEncoding;
     if (name == "Cache-Control") return HttpHeaderCacheControl;
     if (name == "Allow") return HttpHeaderAllow;
@@ -69,6 +70,7 @@ HTTP_HEADER_ID header_id(const std::string& name) {
 const char* reason(int status) {
     switch (status) {
     case 200: return "OK";
+    case 304: return "Not Modified";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 406: return "Not Acceptable";
@@ -186,7 +188,8 @@ struct HttpSysServer::State {
             const std::string target(request->pRawUrl ? request->pRawUrl : "/", request->RawUrlLength);
             send(request->RequestId,
                  answer_request(store, script, target,
-                                header_value(*request, HttpHeaderAcceptEncoding, "Accept-Encoding"), method),
+                                header_value(*request, HttpHeaderAcceptEncoding, "Accept-Encoding"), method,
+                                header_value(*request, HttpHeaderIfNoneMatch, "If-None-Match")),
                  method == "HEAD");
         }
     }
@@ -202,9 +205,12 @@ struct HttpSysServer::State {
             known.pRawValue = value.c_str();
             known.RawValueLength = static_cast<USHORT>(value.size());
         }
+        // "Not modified" carries no body and says no length.
         const std::string length = std::to_string(reply.body.size());
-        response.Headers.KnownHeaders[HttpHeaderContentLength].pRawValue = length.c_str();
-        response.Headers.KnownHeaders[HttpHeaderContentLength].RawValueLength = static_cast<USHORT>(length.size());
+        if (reply.status != 304) {
+            response.Headers.KnownHeaders[HttpHeaderContentLength].pRawValue = length.c_str();
+            response.Headers.KnownHeaders[HttpHeaderContentLength].RawValueLength = static_cast<USHORT>(length.size());
+        }
         HTTP_DATA_CHUNK body{};
         body.DataChunkType = HttpDataChunkFromMemory;
         body.FromMemory.pBuffer = const_cast<char*>(reply.body.data());

@@ -1,5 +1,6 @@
 #include "serve_reply.h"
 
+#include "../asset_cache.h"
 #include "../brotli_codec.h"
 
 #include <cctype>
@@ -46,7 +47,7 @@ std::string with_bridge(std::string html, const std::string& script) {
 }
 
 ServeReply text_reply(int status, const char* text) {
-    return ServeReply{status, "text/plain", "", text};
+    return ServeReply{status, "text/plain", "", text, ""};
 }
 
 }  // namespace
@@ -72,12 +73,14 @@ std::vector<std::pair<std::string, std::string>> reply_headers(const ServeReply&
     if (!reply.content_encoding.empty()) headers.emplace_back("Content-Encoding", reply.content_encoding);
     if (reply.status == 405) headers.emplace_back("Allow", "GET, HEAD");
     headers.emplace_back("Vary", "Accept-Encoding");
-    headers.emplace_back("Cache-Control", "no-store");
+    // A failure is never kept.
+    headers.emplace_back("Cache-Control", reply.etag.empty() ? "no-store" : asset_cache_control);
+    if (!reply.etag.empty()) headers.emplace_back("ETag", reply.etag);
     return headers;
 }
 
 ServeReply answer_request(const AssetStore& store, const std::string& bridge_script, std::string_view target,
-                          std::string_view accept_encoding, std::string_view method) {
+                          std::string_view accept_encoding, std::string_view method, std::string_view if_none_match) {
     if (method != "GET" && method != "HEAD") return text_reply(405, "only GET is served here\n");
     const auto key = store.resolve(target.substr(0, target.find_first_of("?#")));
     if (!key) return text_reply(404, "not found\n");
@@ -89,6 +92,8 @@ ServeReply answer_request(const AssetStore& store, const std::string& bridge_scr
     const bool brotli = accepts_brotli(accept_encoding);
     if (!brotli && !blob::decodes_every_stream) return text_reply(406, needs_brotli_text);
     if (brotli) reply.content_encoding = "br";
+    reply.etag = asset_etag(reply.content_encoding + (is_html ? bridge_script : ""));
+    if (etag_matches(if_none_match, reply.etag)) return ServeReply{304, "", "", "", reply.etag};
     if (brotli && !is_html) {
         reply.body = std::string(store.compressed(*key));
         return reply;

@@ -1,4 +1,5 @@
 // WebKitGTK (GTK 3) backend of the desktop window.
+#include "../asset_cache.h"
 #include "../link_policy.h"
 #include "../window.h"
 #include "data_dir_claim.h"
@@ -175,6 +176,10 @@ private:
         GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
         WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, g_bytes_get_size(data));
         webkit_uri_scheme_response_set_content_type(response, file->content_type.c_str());
+        SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+        soup_message_headers_append(headers, "Cache-Control", asset_cache_control);
+        soup_message_headers_append(headers, "ETag", asset_etag("").c_str());
+        webkit_uri_scheme_response_set_http_headers(response, headers);  // takes them
         webkit_uri_scheme_response_set_status(response, 200, nullptr);
         webkit_uri_scheme_request_finish_with_response(request, response);
         g_object_unref(response);
