@@ -11,13 +11,8 @@
 namespace zelu::content {
 namespace {
 
+using testing::all_lines;
 using testing::ContentTree;
-
-std::string all_lines(const Faults& faults) {
-    std::string text;
-    for (const auto& fault : faults.all()) text += fault.line() + "\n";
-    return text;
-}
 
 struct AuthorMistake {
     const char* what;
