@@ -9,8 +9,10 @@ namespace {
 
 // Every kind of blank as one plain blank, no blank at either end.
 std::string collapsed(const std::string& text) {
-    std::string out = std::regex_replace(text, std::regex("&nbsp;|\xC2\xA0|\xE2\x80\xAF|\xE2\x80\x89"), " ");
-    out = std::regex_replace(out, std::regex("\\s+"), " ");
+    static const std::regex special_blank("&nbsp;|\xC2\xA0|\xE2\x80\xAF|\xE2\x80\x89");
+    static const std::regex blanks("\\s+");
+    std::string out = std::regex_replace(text, special_blank, " ");
+    out = std::regex_replace(out, blanks, " ");
     const auto first = out.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return out.substr(first, out.find_last_not_of(' ') - first + 1);
@@ -74,17 +76,22 @@ std::string decode_references(const std::string& text) {
     return out;
 }
 
+const std::regex& any_tag() {
+    static const std::regex tag("<[^>]*>");
+    return tag;
+}
+
 }  // namespace
 
 std::string plain_text(const std::string& html) {
-    return collapsed(std::regex_replace(html, std::regex("<[^>]*>"), " "));
+    return collapsed(std::regex_replace(html, any_tag(), " "));
 }
 
 std::string visible_text(const std::string& html) {
     static const std::regex styling("</?(b|i|u|s|em|strong|sub|sup|span|small|big|mark|font|a)(\\s[^>]*)?/?>",
                                     std::regex::icase);
     const std::string unstyled = std::regex_replace(html, styling, "");
-    return collapsed(decode_references(std::regex_replace(unstyled, std::regex("<[^>]*>"), " ")));
+    return collapsed(decode_references(std::regex_replace(unstyled, any_tag(), " ")));
 }
 
 std::size_t character_count(const std::string& utf8_text) {
