@@ -1,6 +1,7 @@
 #include "bank_checks.hpp"
 
 #include "calculation.hpp"
+#include "key_length.hpp"
 
 #include <set>
 
@@ -47,6 +48,28 @@ void check_calculation(const SubjectContent& content, const Question& q, Faults&
     }
 }
 
+void count_key_length(const Question& q, SubjectSummary& summary) {
+    const auto where = key_length(q.answers);
+    if (!where) return;
+    ++summary.four_choice;
+    if (*where == KeyLength::longest) ++summary.key_longest;
+    if (*where == KeyLength::shortest) ++summary.key_shortest;
+}
+
+void check_key_length_shares(const SubjectContent& content, const SubjectSummary& summary, Faults& faults) {
+    const struct {
+        std::size_t count;
+        const char* which;
+    } shares[] = {{summary.key_longest, "longest"}, {summary.key_shortest, "shortest"}};
+    for (const auto& share : shares)
+        if (share.count * 100 > key_length_share_limit * summary.four_choice)
+            faults.add(content.file, "class " + std::to_string(summary.class_number) + " " + content.subject, "answers",
+                       "the key is strictly the " + std::string(share.which) + " choice in " +
+                           share_text(share.count, summary.four_choice) + " of the " +
+                           std::to_string(summary.four_choice) + " four-choice questions; at most " +
+                           std::to_string(key_length_share_limit) + "% may be");
+}
+
 }  // namespace
 
 std::string lesson_of(const std::string& topic) {
@@ -71,6 +94,7 @@ SubjectSummary check_subject_bank(const SubjectContent& content, int class_numbe
     for (const auto& q : content.questions) {
         for (const auto& topic : q.topics)
             if (seen.insert(lesson_of(topic)).second) lessons.push_back(lesson_of(topic));
+        if (class_number >= first_class_with_full_questions) count_key_length(q, summary);
         if (q.generated) {
             ++summary.generated;
             continue;
@@ -78,6 +102,7 @@ SubjectSummary check_subject_bank(const SubjectContent& content, int class_numbe
         if (class_number >= first_class_with_full_questions) check_full_question(content, q, faults);
         check_calculation(content, q, faults);
     }
+    check_key_length_shares(content, summary, faults);
     summary.lessons = lessons.size();
     for (const auto& lesson : lessons)
         if (!note_topics.count(lesson)) {

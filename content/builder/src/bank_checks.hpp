@@ -1,7 +1,8 @@
 // What a subject's bank must be before a child meets it, beyond the form of each record:
 // four choices and an explanation for every written question from class 3 on, a note for every
-// lesson that has questions, bare calculations answered right, and written questions making up
-// at least three quarters of the bank.
+// lesson that has questions, bare calculations answered right, written questions making up
+// at least three quarters of the bank, and (from class 3 on) choice lengths that do not point
+// at the key.
 #pragma once
 
 #include "bank_summary.hpp"

@@ -16,9 +16,18 @@ struct SubjectSummary {
     std::size_t notes = 0;
     std::size_t lessons_without_note = 0;
     std::size_t duplicate_stems = 0;
+    // Classes 3 to 6: four-choice questions, and those whose key is strictly the longest or
+    // strictly the shortest choice.
+    std::size_t four_choice = 0;
+    std::size_t key_longest = 0;
+    std::size_t key_shortest = 0;
 };
 
-// One line per class and subject under a heading, in the order given.
+// "39.1%": `part` of `whole` in per cent, one decimal; "-" for no whole.
+std::string share_text(std::size_t part, std::size_t whole);
+
+// One line per class and subject under a heading, in the order given; the key-length shares
+// only for classes that are held to them.
 std::string summary_table(const std::vector<SubjectSummary>& summaries);
 
 }  // namespace zelu::content

@@ -1,5 +1,7 @@
 #include "class_source.hpp"
 
+#include "exam_labels.hpp"
+
 #include <regex>
 #include <set>
 
@@ -173,6 +175,9 @@ private:
                 !std::regex_match(exam["start_date"].get<std::string>(),
                                   std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
                 e.fault("start_date", "expected a date and time such as \"2026-03-02 08:00:00\"");
+            else if (e.has("start_date"))
+                for (const auto& problem : exam_name_problems(exam["name"], exam["start_date"]))
+                    e.fault("name", problem);
             const auto questions = e.text_list("questions", Presence::required);
             if (e.has("questions") && questions.empty()) e.fault("questions", "an exam needs at least one question");
             exam["mcqs"] = Json(questions).dump();

@@ -22,7 +22,9 @@ int build(const fs::path& content_dir, const fs::path& output) {
     const auto snapshot = build_snapshot(content_dir, faults, &summary);
     std::stable_sort(summary.begin(), summary.end(),
                      [](const SubjectSummary& a, const SubjectSummary& b) { return a.class_number < b.class_number; });
-    std::cout << "content by class and subject:\n" << summary_table(summary);
+    // The whole summary comes out before any fault, so authors see every figure even when the
+    // build stops.
+    std::cout << "content by class and subject:\n" << summary_table(summary) << std::flush;
     if (!snapshot) {
         for (const auto& fault : faults.all()) std::cerr << fault.line() << "\n";
         std::cerr << faults.size() << (faults.size() == 1 ? " fault" : " faults") << " in " << content_dir.string()

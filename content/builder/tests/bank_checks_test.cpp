@@ -10,6 +10,7 @@
 namespace zelu::content {
 namespace {
 
+using testing::all_lines;
 using testing::ContentTree;
 
 TEST(Calculation, OnlyBareWholeNumberCalculationsAreWorkedOut) {
@@ -57,12 +58,6 @@ TEST(Lessons, TheLessonIsTheTextBetweenTheFirstTwoColons) {
     EXPECT_EQ(lesson_of("Fractions: Mixed numbers: Changing to improper fractions"), "Mixed numbers");
     EXPECT_EQ(lesson_of("Shapes"), "Shapes");
     EXPECT_EQ(lesson_of(" Money :  Coins "), "Coins");
-}
-
-std::string all_lines(const Faults& faults) {
-    std::string text;
-    for (const auto& fault : faults.all()) text += fault.line() + "\n";
-    return text;
 }
 
 TEST(BankRules, AllowWhatTheLowerClassesAndDeliberateRevisionNeed) {

@@ -61,4 +61,10 @@ void ContentTree::replace(const std::string& file, const std::string& from, cons
     write(file, text);
 }
 
+std::string all_lines(const Faults& faults) {
+    std::string text;
+    for (const auto& fault : faults.all()) text += fault.line() + "\n";
+    return text;
+}
+
 }  // namespace zelu::content::testing

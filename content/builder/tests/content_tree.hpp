@@ -3,6 +3,8 @@
 // Tests change one thing in it and look at what the builder says.
 #pragma once
 
+#include "faults.hpp"
+
 #include <filesystem>
 #include <string>
 
@@ -24,5 +26,8 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+// Every fault, one "file: record: field: problem" line each.
+std::string all_lines(const Faults& faults);
 
 }  // namespace zelu::content::testing

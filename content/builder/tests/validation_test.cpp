@@ -11,13 +11,8 @@
 namespace zelu::content {
 namespace {
 
+using testing::all_lines;
 using testing::ContentTree;
-
-std::string all_lines(const Faults& faults) {
-    std::string text;
-    for (const auto& fault : faults.all()) text += fault.line() + "\n";
-    return text;
-}
 
 struct AuthorMistake {
     const char* what;
@@ -121,6 +116,13 @@ const AuthorMistake mistakes[] = {
      "class1/class.yaml: class: stats[1].mark: expected a mean percentage such as \"64.5\""},
     {"exam date that cannot be read", "class1/class.yaml", "2026-03-02 08:00:00", "2 March 2026",
      "class1/class.yaml: country exam 301: start_date: expected a date and time such as \"2026-03-02 08:00:00\""},
+    {"exam named for another year", "class1/class.yaml", "Practice Mock 2026: Mathematics",
+     "Practice Mock 2031: Mathematics",
+     "class1/class.yaml: country exam 301: name: \"Practice Mock 2031: Mathematics\" says 2031 but the exam starts "
+     "on 2026-03-02 08:00:00"},
+    {"national mock", "class6/class.yaml", "Practice Mock 2026: Mathematics", "National Mock 2026: Mathematics",
+     "class6/class.yaml: country exam 301: name: \"National Mock 2026: Mathematics\": there is no national mock "
+     "examination"},
     {"picture of another class", "class1/pictures/2001.svg", "",
      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>",
      "class1/pictures/2001.svg: picture: file name: picture numbers of class 1 start with 1"},
