@@ -6,13 +6,17 @@
 #include "documents_folder.h"
 #include "identity.h"
 #include "link_policy.h"
+#include "shell/data_dir_claim.h"
+#include "shell/raise_socket.h"
 #include "speech.h"
 #include "window.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <chrono>
 #include <cstdlib>
+#include <iostream>
 
 extern "C" {
 extern const std::uint8_t zelu_window_icon_start[];
@@ -77,6 +81,16 @@ void run_window(const WindowRun& run) {
     options.language = run.language;
     options.console_to_stdout = !run.extra_script.empty();
 
+    // The web view's processes of a run that was killed are waited for (a few seconds at most)
+    // before this run's storage is opened.
+    const DataDirClaim claim(options.data_dir, std::chrono::seconds(20));
+    if (claim.held_elsewhere()) {
+        // A second start: the learner wants the window they already have, and this program
+        // must not touch its data.
+        if (!raise_running_window(options.data_dir))
+            std::cerr << "zelu-primary: another window of this program uses " << options.data_dir << '\n';
+        return;
+    }
     auto window = make_webkit_window(options);
     Window& shown = *window;
     // ZELU_SPEECH_WAV_DIR makes the voice write its speech to files there (for tests without audio).

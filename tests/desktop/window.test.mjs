@@ -165,6 +165,45 @@ test('a script of the app page cannot take the window to an outside address, nor
   }
 });
 
+test('a second start on the same data brings the open window forward and leaves the data alone', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'zelu-window-'));
+  const first = startWindow({
+    dataDir: dir,
+    script: probeScript(`
+      // Once start-up has stored the class list, the learner switches class and marks a test.
+      for (let tries = 0; tries < 120 && !(await getItem('users')); tries += 1) await new Promise((r) => setTimeout(r, 250));
+      await setItem('userData', students.f2);
+      await setItem('uscore_status_2', [{ topic: 'kept', percentage: 75 }]);
+      probe('ready', {});
+      // Read back well after the second start has come and gone.
+      setTimeout(async () => probe('after', {
+        active: (await getItem('userData'))._key, scores: await getItem('uscore_status_2'),
+      }), 12000);
+    `),
+  });
+  try {
+    await first.probe('ready');
+    const started = Date.now();
+    const second = startWindow({ dataDir: dir, script: probeScript(`probe('second-window', {});`) });
+    const { code } = await Promise.race([
+      second.exited,
+      new Promise((resolve) => setTimeout(() => resolve({ code: 'still running' }), 10000)),
+    ]);
+    if (code === 'still running') await second.close();
+    assert.equal(code, 0, second.stderr());
+    assert.ok(Date.now() - started < 10000);
+    assert.doesNotMatch(second.stderr(), /another window/);
+    const shown = x('xdotool', 'search', '--onlyvisible', '--name', title).trim().split('\n').filter(Boolean);
+    assert.equal(shown.length, 1);
+    const after = await first.probe('after');
+    assert.equal(String(after.active), '2');
+    assert.deepEqual(after.scores, [{ topic: 'kept', percentage: 75 }]);
+  } finally {
+    await first.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('a value written to the store is there after the program is closed and started again', async () => {
   const dir = mkdtempSync(path.join(tmpdir(), 'zelu-window-'));
   const script = probeScript(`

@@ -58,7 +58,6 @@ DataDirClaim::DataDirClaim(const std::string& dir, std::chrono::milliseconds wai
         if (left) std::cerr << "the storage of an earlier run is still in use: " << path << '\n';
     } else if (lock_ >= 0 && errno == EWOULDBLOCK) {
         held_elsewhere_ = true;
-        std::cerr << "another window of this program uses " << path << '\n';
     }
     setenv(marker, path.c_str(), 1);
 }

@@ -2,7 +2,7 @@
 #include "../asset_cache.h"
 #include "../link_policy.h"
 #include "../window.h"
-#include "data_dir_claim.h"
+#include "raise_socket.h"
 #include "webkit_print.h"
 
 #include <glib-unix.h>
@@ -56,9 +56,7 @@ std::string path_of(const std::string& uri) {
 
 class WebKitWindow final : public Window {
 public:
-    // The web view's processes of a run that was killed are waited for (a few seconds at most)
-    // before this run's storage is opened.
-    explicit WebKitWindow(const WindowOptions& options) : claim_(options.data_dir, std::chrono::seconds(20)) {
+    explicit WebKitWindow(const WindowOptions& options) {
         g_set_prgname(options.program_name.c_str());
         g_set_application_name(options.title.c_str());
         GError* error = nullptr;
@@ -126,6 +124,7 @@ public:
         g_signal_connect(window_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
         // A request to stop closes the window the way the learner would.
         for (int signal : {SIGTERM, SIGINT}) g_unix_signal_add(signal, &WebKitWindow::on_stop_signal, window_);
+        raise_.emplace(options.data_dir, [this] { gtk_window_present(GTK_WINDOW(window_)); });
     }
 
     void serve(FileSource source) override { source_ = std::move(source); }
@@ -271,8 +270,8 @@ private:
         return !static_cast<WebKitWindow*>(self_pointer)->links_.is_app_address(uri);
     }
 
-    DataDirClaim claim_;
     const LinkPolicy links_{origin};
+    std::optional<RaiseListener> raise_;  // last: it calls on the window
     WebKitWebContext* context_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;
     WebKitWebView* view_ = nullptr;
