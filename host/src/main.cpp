@@ -100,8 +100,9 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, const ze
 }
 
 std::string read_text(const fs::path& file) {
-    std::optional<std::string> text = zelu::read_file(file);
-    if (!text) throw std::invalid_argument("cannot read " + file.u8string());
+    std::error_code error;
+    std::optional<std::string> text = zelu::read_file(file, error);
+    if (!text) throw std::invalid_argument("cannot read " + file.u8string() + ": " + error.message());
     return std::move(*text);
 }
 

@@ -60,8 +60,8 @@ Settings parse_settings(const std::string& text, const std::string& origin, Sett
 Settings load_settings(const std::filesystem::path& file, Settings base) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return base;
-    const std::optional<std::string> text = read_file(file);
-    if (!text) throw SettingsError("settings file " + file.u8string() + ": cannot be read");
+    const std::optional<std::string> text = read_file(file, error);
+    if (!text) throw SettingsError("settings file " + file.u8string() + ": cannot be read: " + error.message());
     return parse_settings(*text, file.u8string(), std::move(base));
 }
 

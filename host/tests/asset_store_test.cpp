@@ -101,7 +101,8 @@ TEST(AssetStore, EveryEntryDecodesToTheFileItWasPackedFrom) {
         if (line.empty()) continue;
         const auto tab = line.find('\t');
         const std::string key = line.substr(0, tab);
-        const std::string original = zelu::read_file(line.substr(tab + 1)).value();
+        std::error_code error;
+        const std::string original = zelu::read_file(line.substr(tab + 1), error).value();
         const auto decoded = store().read(key);
         ASSERT_TRUE(decoded.has_value()) << key;
         EXPECT_TRUE(*decoded == original) << key;

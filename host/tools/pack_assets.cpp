@@ -9,7 +9,9 @@
 #include "../src/brotli_stored.h"
 #include "../src/read_file.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -29,15 +31,18 @@ struct Input {
 };
 
 std::string read_whole(const fs::path& path) {
-    std::optional<std::string> bytes = zelu::read_file(path);
-    if (!bytes) throw std::runtime_error("cannot read " + path.string());
+    std::error_code error;
+    std::optional<std::string> bytes = zelu::read_file(path, error);
+    if (!bytes) throw std::runtime_error("cannot read " + path.string() + ": " + error.message());
     return std::move(*bytes);
 }
 
 void write_file(const fs::path& path, const std::string& bytes) {
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno ? errno : EIO));
 }
 
 // FNV-1a over the bytes and the quality: identifies a cached stream.
@@ -65,8 +70,11 @@ std::string compressed_cached(const std::string& bytes, const fs::path& cache_di
 }
 
 std::vector<Input> read_manifest(const fs::path& manifest) {
+    errno = 0;
     std::ifstream in(manifest);
-    if (!in) throw std::runtime_error("cannot read manifest " + manifest.string());
+    if (!in)
+        throw std::runtime_error("cannot read manifest " + manifest.string() + ": " +
+                                 std::strerror(errno ? errno : EIO));
     std::vector<Input> inputs;
     std::string line;
     while (std::getline(in, line)) {

@@ -23,6 +23,7 @@
 #include <list>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -136,7 +137,14 @@ private:
     std::size_t used_ = 0;
 };
 
-// The library parses requests and writes answers; routing is ours.
+// The library parses requests and writes answers; routing is ours. The connections are ours too:
+// serve() hands the library's protected Server::process_request a stream of our own, which is
+// written for the library's version named here. Another version may change that member, so the
+// build stops until this file has been checked against it.
+constexpr std::string_view httplib_written_for = "0.11.4";
+static_assert(std::string_view(CPPHTTPLIB_VERSION) == httplib_written_for,
+              "cpp-httplib changed: check Router::serve against the new Server::process_request");
+
 class Router : public httplib::Server {
 public:
     Router(const AssetStore& store, std::string script) : store_(store), script_(std::move(script)) {
@@ -196,7 +204,7 @@ class Listener {
 public:
     explicit Listener(int port) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd_ < 0) throw std::runtime_error("cannot make a socket");
+        if (fd_ < 0) throw std::runtime_error(std::string("cannot make a socket: ") + std::strerror(errno));
         // Address reuse only: sharing the port with other processes would hide a port in use.
         const int yes = 1;
         setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
@@ -205,10 +213,11 @@ public:
         address.sin_port = htons(static_cast<std::uint16_t>(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(fd_, SOMAXCONN) != 0) {
+            const std::string reason = std::strerror(errno);
             close(fd_);
-            if (port == 0) throw std::runtime_error("cannot serve on 127.0.0.1: no free port");
+            if (port == 0) throw std::runtime_error("cannot serve on 127.0.0.1: no free port (" + reason + ")");
             throw std::runtime_error("cannot serve on 127.0.0.1:" + std::to_string(port) +
-                                     ": the port is already in use or not allowed");
+                                     ": the port is already in use or not allowed (" + reason + ")");
         }
         std::string ip;
         address_of(fd_, false, ip, port_);
@@ -231,7 +240,8 @@ class Connections {
 public:
     Connections(Router& router, const Listener& listener, int stop_fd)
         : router_(router), listener_(listener), stop_fd_(stop_fd) {
-        if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make a pipe");
+        if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
+            throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
         for (unsigned i = 0; i < worker_count; ++i) workers_.emplace_back([this] { work(); });
     }
 
@@ -291,6 +301,8 @@ private:
                 }
                 if (errno == EINTR || errno == ECONNABORTED) continue;
                 if (errno == EMFILE || errno == ENFILE) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (errno != EAGAIN && errno != EWOULDBLOCK)
+                    std::cerr << "zelu-primary: cannot accept a connection: " << std::strerror(errno) << '\n';
                 return;
             }
             if (waiting_.size() >= waiting_limit) drop_oldest();
