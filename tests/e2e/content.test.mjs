@@ -99,7 +99,7 @@ test('get_img reads the store once per version of the active record', async () =
     const first = await Promise.all(names.map((name) => get_img(name)));
     const again = await Promise.all(names.map((name) => get_img(name)));
     const readsBefore = reads;
-    // A new active record: the next lookups must see it, with one more read.
+    // A new active record: the next lookups must see it, with at most one more read.
     await setItem('userData', { _key: '5', imgs: [{ name: names[0], file: 'data:image/jpg;base64,' + 'Z'.repeat(40) }] });
     const afterWrite = await Promise.all([get_img(names[0]), get_img(names[1])]);
     localforage.getItem = read;
@@ -116,7 +116,8 @@ test('get_img reads the store once per version of the active record', async () =
   assert.equal(counts.allFound, true);
   assert.equal(counts.sameAgain, true);
   assert.ok(counts.readsBefore <= 1, `${counts.readsBefore} reads of userData for ${counts.pictures * 2} lookups`);
-  assert.equal(counts.readsAfter, counts.readsBefore + 1);
+  // The new record comes from the store's memory of its own write, or from one more read.
+  assert.ok(counts.readsAfter <= counts.readsBefore + 1);
   assert.deepEqual(counts.afterWrite, ['data:image/jpg;base64,' + 'Z'.repeat(40), template]);
   await context.close();
 });

@@ -58,7 +58,8 @@ test('the entry view loads every library and the application without console err
     mock_mode: 'mock-category', status_: 'test',
   });
   assert.equal(loaded.mainViewEl, true);
-  assert.equal(loaded.routes, 27);
+  // The 27 routes of the views, and the progress report's.
+  assert.equal(loaded.routes, 28);
   assert.equal(loaded.themeClass, true);
   assert.deepEqual(loaded.scripts.map((s) => s.split('/').pop()), [
     'framework7.min.js', 'template7.min.js', 'jquery-3.6.3.slim.min.js', 'db.js', 'Chart.min.js',

@@ -20,11 +20,12 @@ async function openWithLanguage(locale = 'en-US') {
   });
 }
 
-test('the table has 137 keys, each with an English and a French text', async () => {
+test('the table has 137 keys, and those of the practice and the report, each with an English and a French text', async () => {
   const { page, context } = await openWithLanguage();
   const table = await page.evaluate(() => _lang_table('A', 'B', 'C', 'D', 'E'));
   const keys = Object.keys(table);
-  assert.equal(keys.length, 137);
+  // The views' 137, and 41 for practising mistakes, the progress report and its marksheet file.
+  assert.equal(keys.length, 137 + 41);
   for (const key of keys) {
     assert.equal(typeof table[key].en, 'string', `${key} en`);
     assert.equal(typeof table[key].fr, 'string', `${key} fr`);
