@@ -11,11 +11,10 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
 import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
-import { request } from 'node:http';
 import path from 'node:path';
 import { brotliDecompressSync } from 'node:zlib';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { freePort, makePrefix } from './wine.mjs';
+import { freePort, get, makePrefix } from './wine.mjs';
 
 const root = path.resolve(import.meta.dirname, '../..');
 const program = path.join(root, 'build-windows/zelu-primary.exe');
@@ -101,17 +100,6 @@ function snapshot(folder) {
     if (statSync(file).isFile()) files[entry] = readFileSync(file).toString('base64');
   }
   return files;
-}
-
-// One GET on loopback, the body as sent.
-function get(url, headers) {
-  return new Promise((resolve, reject) => {
-    request(url, { headers }, (response) => {
-      const chunks = [];
-      response.on('data', (chunk) => chunks.push(chunk));
-      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
-    }).on('error', reject).end();
-  });
 }
 
 // Starts the installed program with --serve on a free port; resolves once it serves.
