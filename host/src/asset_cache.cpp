@@ -1,5 +1,6 @@
 #include "asset_cache.h"
 
+#include "fnv1a.h"
 #include "asset_build_id.h"  // made by the build from the asset blob: ZELU_ASSET_BUILD_ID
 
 #include <cstdint>
@@ -10,10 +11,8 @@ namespace zelu {
 std::string asset_etag(std::string_view variant) {
     std::string tag = std::string("\"") + ZELU_ASSET_BUILD_ID;
     if (!variant.empty()) {
-        std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-        for (unsigned char c : variant) hash = (hash ^ c) * 1099511628211ull;
         char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(variant)));
         tag += '-';
         tag += hex;
     }

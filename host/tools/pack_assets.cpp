@@ -7,6 +7,7 @@
 #include "../src/asset_blob.h"
 #include "../src/brotli_codec.h"
 #include "../src/brotli_stored.h"
+#include "../src/fnv1a.h"
 #include "../src/read_file.h"
 
 #include <cerrno>
@@ -47,10 +48,8 @@ void write_file(const fs::path& path, const std::string& bytes) {
 
 // FNV-1a over the bytes and the quality: identifies a cached stream.
 std::string fingerprint(const std::string& bytes, int quality) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
     std::ostringstream out;
-    out << std::hex << hash << '-' << bytes.size() << "-q" << quality;
+    out << std::hex << zelu::fnv1a(bytes) << '-' << bytes.size() << "-q" << quality;
     return out.str();
 }
 
