@@ -10,7 +10,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
-import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { closeSync, existsSync, mkdirSync, openSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { brotliDecompressSync } from 'node:zlib';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -50,10 +50,29 @@ function stopWine() {
   spawnSync('wineserver', ['-k'], { env: english, stdio: 'ignore' });
   execFileSync('wineserver', ['-w'], { env: english, stdio: 'ignore', timeout: 60_000 });
 }
-// Runs an installer or the uninstaller silently to its end. Its output is not read: programs it
-// starts (netsh's console) may outlive it.
+// Runs an installer or the uninstaller silently to its end. Its output goes to a file, not a
+// pipe: programs it starts (netsh's console) may outlive it and would hold a pipe open. A run
+// that ends within a second never reached the installer (wine itself could not start it: an
+// installer takes longer than that to unpack), so it is tried once more; any other failure
+// fails the test with what wine printed.
 function runSilently(setup, env = english) {
-  execFileSync('wine', [setup, '/S'], { env, stdio: 'ignore', timeout: 120_000 });
+  const log = path.join(box.prefix, 'setup-output.txt');
+  const run = () => {
+    const output = openSync(log, 'w');
+    const started = performance.now();
+    try {
+      const { status, signal, error } = spawnSync('wine', [setup, '/S'], { env, stdio: ['ignore', output, output], timeout: 120_000 });
+      return { status, signal, error, quick: performance.now() - started < 1000 };
+    } finally {
+      closeSync(output);
+    }
+  };
+  let result = run();
+  if (result.status !== 0 && result.quick) {
+    console.error(`# wine ${setup} /S ended at once with ${result.status ?? result.signal}: ${readFileSync(log, 'utf8')}; once more`);
+    result = run();
+  }
+  assert.equal(result.status, 0, `wine ${setup} /S: ${result.error ?? result.signal ?? `exit ${result.status}`}\n${readFileSync(log, 'utf8')}`);
 }
 
 // The values of a registry key, as `reg query` prints them; null when the key is missing (told

@@ -26,8 +26,11 @@ export function makePrefix() {
     env,
     // The Linux path of a file in the account's folder, e.g. unix('AppData/Local').
     unix: (...parts) => path.join(prefix, 'drive_c', 'users', account, ...parts),
+    // The server is waited for: its socket is named after the prefix folder's inode, which the
+    // next prefix made may reuse, and a new start must never find a dying server there.
     close() {
       try { execFileSync('wineserver', ['--kill'], { env, stdio: 'ignore' }); } catch { /* already gone */ }
+      try { execFileSync('wineserver', ['--wait'], { env, stdio: 'ignore', timeout: 60_000 }); } catch { /* already gone */ }
       rmSync(prefix, { recursive: true, force: true });
     },
   };

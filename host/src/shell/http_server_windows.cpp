@@ -180,7 +180,8 @@ struct HttpSysServer::State {
             ULONG received = 0;
             const ULONG status = HttpReceiveHttpRequest(queue, HTTP_NULL_ID, 0, request, size, &received, nullptr);
             if (status == ERROR_MORE_DATA) {
-                send(request->RequestId, ServeReply{431, "text/plain", "", "the request head is too large\n"}, false);
+                send(request->RequestId, ServeReply{431, "text/plain", "", "the request head is too large\n", ""},
+                     false);
                 continue;
             }
             if (status != NO_ERROR) return;
