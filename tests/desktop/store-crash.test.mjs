@@ -5,6 +5,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import { once } from 'node:events';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -25,6 +26,24 @@ const read = probeScript(`
   probe('read', { count: Array.isArray(list) ? list.length : null });
 `);
 
+// Starts the window on `dir` and waits for its probe `name`. A program that ends before it
+// reports fails the round with what it printed, at once; only a start the virtual display
+// refused (it happened once under this test's load, and is no part of what is tested) is made
+// again, at most twice, and said so.
+async function startReporting(dir, script, name) {
+  for (let attempt = 1; ; attempt += 1) {
+    const started = startWindow({ dataDir: dir, script });
+    const ended = once(started.child, 'close').then(() => null);
+    const report = await Promise.race([started.probe(name, 120000), ended]);
+    if (report) return { window: started, report };
+    if (attempt < 3 && /cannot open display/i.test(started.stderr())) {
+      console.error(`# the display refused the window (${started.stderr().trim()}); starting it again`);
+      continue;
+    }
+    throw new Error(`the window ended before it reported "${name}": ${started.stderr()}`);
+  }
+}
+
 test('a resolved write survives SIGKILL and an immediate restart on a fresh data directory, round after round', { timeout: 40 * 60 * 1000 }, async () => {
   // Keeps one core busy for the whole test.
   const burner = spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' });
@@ -33,14 +52,13 @@ test('a resolved write survives SIGKILL and an immediate restart on a fresh data
     for (let round = 1; round <= rounds; round += 1) {
       const dir = mkdtempSync(path.join(tmpdir(), 'zelu-crash-'));
       try {
-        const first = startWindow({ dataDir: dir, script: write });
-        assert.equal((await first.probe('written', 120000)).count, 20);
-        first.child.kill('SIGKILL');
-        await first.exited;
-        const second = startWindow({ dataDir: dir, script: read });
-        const { count } = await second.probe('read', 120000);
-        if (count !== 20) lost.push({ round, count });
-        assert.equal((await second.close()).code, 0);
+        const first = await startReporting(dir, write, 'written');
+        assert.equal(first.report.count, 20);
+        first.window.child.kill('SIGKILL');
+        await first.window.exited;
+        const second = await startReporting(dir, read, 'read');
+        if (second.report.count !== 20) lost.push({ round, count: second.report.count });
+        assert.equal((await second.window.close()).code, 0);
       } finally {
         rmSync(dir, { recursive: true, force: true });
       }
