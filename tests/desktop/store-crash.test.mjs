@@ -8,6 +8,7 @@ import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { setTimeout as sleep } from 'node:timers/promises';
 import path from 'node:path';
 import { probeScript, startWindow } from './harness.mjs';
 
@@ -29,7 +30,7 @@ const read = probeScript(`
 // Starts the window on `dir` and waits for its probe `name`. A program that ends before it
 // reports fails the round with what it printed, at once; only a start the virtual display
 // refused (it happened once under this test's load, and is no part of what is tested) is made
-// again, at most twice, and said so.
+// again a second later, at most twice, and said so.
 async function startReporting(dir, script, name) {
   for (let attempt = 1; ; attempt += 1) {
     const started = startWindow({ dataDir: dir, script });
@@ -37,7 +38,8 @@ async function startReporting(dir, script, name) {
     const report = await Promise.race([started.probe(name, 120000), ended]);
     if (report) return { window: started, report };
     if (attempt < 3 && /cannot open display/i.test(started.stderr())) {
-      console.error(`# the display refused the window (${started.stderr().trim()}); starting it again`);
+      console.error(`# the display refused the window (${started.stderr().trim()}); starting it again in a second`);
+      await sleep(1000);
       continue;
     }
     throw new Error(`the window ended before it reported "${name}": ${started.stderr()}`);
