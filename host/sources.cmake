@@ -27,13 +27,15 @@ set(zelu_linux_sources
 set(zelu_windows_sources
   brotli_codec_windows.cpp
   platform/data_dir_claim_windows.cpp platform/desktop_language_windows.cpp platform/documents_folder_windows.cpp
-  platform/folders_windows.cpp platform/process_start_windows.cpp platform/stop_signal_windows.cpp
+  platform/folders_windows.cpp platform/new_file_windows.cpp platform/process_start_windows.cpp
+  platform/stop_signal_windows.cpp
   platform/wide_text_windows.cpp
   shell/browser_window_windows.cpp shell/http_server_windows.cpp)
-# The store's Brotli codec: Debian's library on Linux (where the packer, the tests and the
-# benchmarks read the store too), stored streams only in the Windows build.
-set(zelu_linux_codec_sources brotli_codec_linux.cpp)
-foreach(list zelu_core_sources zelu_program_sources zelu_linux_sources zelu_linux_codec_sources zelu_windows_sources)
+# The platform's parts the core stands on, on Linux a library of their own with the core (the
+# packer, the tests and the benchmarks use them too): the store's Brotli codec (Debian's library;
+# the Windows build reads stored streams only) and writing a file under a new name.
+set(zelu_linux_core_sources brotli_codec_linux.cpp platform/new_file_linux.cpp)
+foreach(list zelu_core_sources zelu_program_sources zelu_linux_sources zelu_linux_core_sources zelu_windows_sources)
   list(TRANSFORM ${list} PREPEND ${zelu_host_src}/)
 endforeach()
 

@@ -1,6 +1,7 @@
 #include "documents_folder.h"
 
-#include <cstdio>
+#include "platform/new_file.h"
+
 #include <ctime>
 #include <system_error>
 
@@ -63,17 +64,11 @@ std::optional<std::filesystem::path> save_marksheet_file(const std::filesystem::
     std::filesystem::create_directories(folder, error);
     for (int number = 1; number <= max_numbers; ++number) {
         const auto path = folder / std::filesystem::u8path(marksheet_file_name(class_name, date, number));
-        // "x": fails when the file exists, instead of emptying it.
-        std::FILE* file = std::fopen(path.string().c_str(), "wbx");
-        if (!file) {
-            if (std::filesystem::exists(path, error)) continue;
-            return std::nullopt;
+        switch (write_new_file(path, bytes)) {
+        case NewFile::written: return path;
+        case NewFile::taken: continue;
+        case NewFile::failed: return std::nullopt;
         }
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        const bool closed = std::fclose(file) == 0;
-        if (written && closed) return path;
-        std::filesystem::remove(path, error);
-        return std::nullopt;
     }
     return std::nullopt;
 }

@@ -103,14 +103,17 @@ export function freePort() {
   });
 }
 
-// One request on loopback; resolves with the answer, its body as sent.
-export function send(url, { method = 'GET', headers = {}, body } = {}) {
+// One request on loopback; resolves with the answer, its body as sent, and fails when none
+// has come within `timeout` ms.
+export function send(url, { method = 'GET', headers = {}, body, timeout = 10000 } = {}) {
   return new Promise((resolve, reject) => {
-    request(url, { method, headers }, (response) => {
+    const asked = request(url, { method, headers }, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
       response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
-    }).on('error', reject).end(body);
+    });
+    asked.setTimeout(timeout, () => asked.destroy(new Error(`no answer from ${url} within ${timeout} ms`)));
+    asked.on('error', reject).end(body);
   });
 }
 
