@@ -111,7 +111,6 @@ bool place(Node& root, const std::vector<std::string>& parts, std::string value)
                 node->elements.push_back(std::make_unique<Node>());
                 node = node->elements.back().get();
             } else {
-                if (last) return false;  // an indexed element is a record, never a text
                 Node*& element = node->elements_by_index[part];
                 if (!element) {
                     node->elements.push_back(std::make_unique<Node>());

@@ -11,10 +11,10 @@
 namespace zelu::hub {
 
 // The body as a record, or nothing when it is not a well-formed form: a bad percent escape, a
-// name with an unclosed or stray bracket, a name used both as a text and as a record or list, a
-// list element index used out of turn, or nesting deeper than any upload has. "+" reads as a blank;
-// "name=" and a bare "name" give an empty text. Elements of a list sent with an index ("[0]") are
-// records; "[]" appends a text.
+// name with an unclosed or stray bracket, a name used both as a text and as a record or list, one
+// text sent twice, or nesting deeper than any upload has. "+" reads as a blank; "name=" and a bare
+// "name" give an empty text. A list's elements keep the order in which their indexes ("[0]") first
+// appear; "[]" appends a text.
 std::optional<nlohmann::json> decode_form(std::string_view body);
 
 }  // namespace zelu::hub
