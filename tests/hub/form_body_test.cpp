@@ -15,10 +15,10 @@ class FormBody : public testing::TestWithParam<FormCase> {};
 TEST_P(FormBody, DecodesOrRefuses) {
     const auto decoded = decode_form(GetParam().body);
     if (!GetParam().decoded) {
-        EXPECT_FALSE(decoded.has_value()) << decoded->dump();
+        EXPECT_FALSE(decoded.has_value()) << GetParam().body << " gave " << decoded->dump();
         return;
     }
-    ASSERT_TRUE(decoded.has_value());
+    ASSERT_TRUE(decoded.has_value()) << GetParam().body;
     EXPECT_EQ(*decoded, json::parse(GetParam().decoded));
 }
 
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormCase{"a[b]c=1", nullptr}, FormCase{"[a]=1", nullptr}, FormCase{"=1", nullptr},
                     FormCase{"a[[b]]=1", nullptr}, FormCase{"a=1&a[b]=2", nullptr},  // a text and a record
                     FormCase{"a[b]=1&a[]=2", nullptr},                               // a record and a list
-                    FormCase{"a[0]=1", nullptr},                                     // an indexed element is a record
-                    FormCase{"a[][b]=1", nullptr},                                   // an appended element is a text
-                    FormCase{"a=1&a=2", nullptr},                                    // one name, two texts
+                    FormCase{"a[0]=x&a[1]=y", R"({"a":["x","y"]})"},
+                    FormCase{"a[][b]=1", nullptr},  // an appended element is a text
+                    FormCase{"a=1&a=2", nullptr},   // one name, two texts
                     FormCase{"a[1][2][3][4][5][6][7][8][9][10][11][12][13][14][15][16]=x", nullptr}));

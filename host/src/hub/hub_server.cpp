@@ -17,9 +17,13 @@ void serve_hub(const HubListen& listen, const HttpHandler& handler, const std::f
     server.set_payload_max_length(body_limit + 1);
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
+    // A worker waiting on an idle connection would keep a whole classroom waiting: one request per
+    // connection.
+    server.set_keep_alive_max_count(1);
     server.new_task_queue = [] { return new httplib::ThreadPool(8); };
-    const auto carry = [&handler](const httplib::Request& in, httplib::Response& out) {
-        HttpRequest request{in.method, in.target, in.body, in.remote_addr, {}};
+    // Bodies are read here, whole, rather than by the library, which refuses form bodies above 8 KB.
+    const auto carry = [&handler](const httplib::Request& in, std::string body, httplib::Response& out) {
+        HttpRequest request{in.method, in.target, std::move(body), in.remote_addr, {}};
         for (const auto& [name, value] : in.headers) request.headers.emplace_back(name, value);
         const HttpAnswer answer = handler(request);
         out.status = answer.status;
@@ -32,8 +36,24 @@ void serve_hub(const HubListen& listen, const HttpHandler& handler, const std::f
         }
         out.set_content(answer.body, type);
     };
-    server.Get(".*", carry).Post(".*", carry).Put(".*", carry).Delete(".*", carry).Patch(".*", carry);
-    server.Options(".*", carry);
+    const auto without_body = [carry](const httplib::Request& in, httplib::Response& out) { carry(in, {}, out); };
+    const auto with_body = [carry](const httplib::Request& in, httplib::Response& out,
+                                   const httplib::ContentReader& reader) {
+        std::string body;
+        const bool whole = reader([&body](const char* data, std::size_t size) {
+            if (body.size() + size > body_limit) return false;
+            body.append(data, size);
+            return true;
+        });
+        if (!whole) {
+            out.status = 413;
+            out.set_content(R"({"err":"the body is larger than 5 MB"})", "application/json");
+            return;
+        }
+        carry(in, std::move(body), out);
+    };
+    server.Get(".*", without_body).Delete(".*", without_body).Options(".*", without_body);
+    server.Post(".*", with_body).Put(".*", with_body).Patch(".*", with_body);
     const int port = listen.port == 0 ? server.bind_to_any_port(listen.address)
                                       : (server.bind_to_port(listen.address, listen.port) ? listen.port : -1);
     if (port < 0)
