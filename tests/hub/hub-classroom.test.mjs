@@ -34,7 +34,7 @@ function examRecord() {
 // On `computer`, as the learner profile `name`, takes the school mock "Term Test" (one right
 // answer) and waits until the hub's replies have been handled. Returns the page.
 async function takeMock(computer, name) {
-  const { page, context, errors } = await openApp(browser, computers[computer].program);
+  const { page, context, errors } = await openApp(browser, computers[computer].program, { beforeLoad: collectToasts });
   const profile = { id: 1, name, class: '9' };
   await useRecord(page, examRecord(), { psuedo_users: [profile], psuedo_user: profile });
   await openChooser(page);
@@ -56,8 +56,22 @@ async function profileEntries(count) {
   }
 }
 
+// Every toast text that shows, in window.toasts (toasts queue up and may not stay long).
+function collectToasts(context) {
+  return context.addInitScript(() => {
+    window.toasts = [];
+    new MutationObserver((mutations) => {
+      for (const mutation of mutations) {
+        for (const node of mutation.addedNodes) {
+          if (node.nodeType === 1 && node.matches('.toast')) window.toasts.push(node.querySelector('.toast-text').textContent.trim());
+        }
+      }
+    }).observe(document, { childList: true, subtree: true });
+  });
+}
+
 async function waitForToast(page, text) {
-  await page.waitForSelector(`.toast-text:has-text("${text}")`, { timeout: 10000 });
+  await page.waitForFunction((wanted) => window.toasts.includes(wanted), text, { timeout: 20000 });
 }
 
 async function teacherView(locale) {
