@@ -10,15 +10,33 @@ extern const char zelu_bridge_script_end[];
 }
 
 namespace zelu {
+namespace {
 
-std::string bridge_script(const Settings& settings, bool with_channel) {
-    std::string script(zelu_bridge_script_start, zelu_bridge_script_end);
-    // "<" is escaped so that no value can close the script element it is served in.
-    std::string values = settings.to_json().dump();
+const char* kind_name(BridgeChannel::Kind kind) {
+    switch (kind) {
+    case BridgeChannel::Kind::page_events: return "page-events";
+    case BridgeChannel::Kind::http: return "http";
+    default: return "none";
+    }
+}
+
+// "<" is escaped so that no value can close the script element it is served in.
+std::string script_safe(const nlohmann::json& value) {
     std::string safe;
-    for (char c : values) safe += (c == '<') ? std::string("\\u003c") : std::string(1, c);
-    const std::string prefixes = nlohmann::json(outside_link_prefixes()).dump();
-    return script + "(" + safe + ", " + (with_channel ? "true" : "false") + ", " + prefixes + ");\n";
+    for (char c : value.dump()) safe += (c == '<') ? std::string("\\u003c") : std::string(1, c);
+    return safe;
+}
+
+}  // namespace
+
+std::string bridge_script(const Settings& settings, const BridgeChannel& channel, bool voice) {
+    std::string script(zelu_bridge_script_start, zelu_bridge_script_end);
+    nlohmann::json carrier{{"kind", kind_name(channel.kind)},
+                           {"voice", voice && channel.kind != BridgeChannel::Kind::none}};
+    if (channel.kind == BridgeChannel::Kind::http)
+        carrier.update({{"path", host_message_path}, {"header", host_secret_header}, {"secret", channel.secret}});
+    return script + "(" + script_safe(settings.to_json()) + ", " + script_safe(carrier) + ", " +
+           script_safe(outside_link_prefixes()) + ");\n";
 }
 
 }  // namespace zelu

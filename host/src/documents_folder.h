@@ -36,8 +36,8 @@ CommandResult save_marksheet(const std::filesystem::path& folder, const nlohmann
 // Today's local date as YYYY-MM-DD.
 std::string local_date_today();
 
-// The desktop's Documents folder (XDG on Linux); its home folder's "Documents" when the
-// desktop names none.
+// The account's Documents folder as the desktop names it (XDG on Linux, the shell's known
+// folder on Windows); the home folder's "Documents" when the desktop names none.
 std::filesystem::path user_documents_folder();
 
 }  // namespace zelu

@@ -8,7 +8,7 @@
 #include "platform/process_start.h"
 #include "read_file.h"
 #include "settings.h"
-#include "shell/http_server.h"
+#include "serve_mode.h"
 
 #include <filesystem>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "speech.h"
+#include "speech_linux.h"
 
 #include <gtest/gtest.h>
 

@@ -114,6 +114,36 @@ test('the contacts menu: profile, messaging, mail and telephone, from the settin
   await context.close();
 });
 
+test('in a browser tab the outside links open in a new tab and the program\'s tab stays home; a script\'s click opens nothing', async () => {
+  const { page, context } = await openOnFixture(program);
+  // The messaging site, which a real network would give.
+  await context.route('https://chat.example.org/**', (route) => route.fulfill({ contentType: 'text/html', body: '<p>chat</p>' }));
+  const tabs = [];
+  context.on('page', (tab) => tabs.push(tab));
+  await page.click('.zelu-contact-fab > a');
+  const messaging = 'https://chat.example.org/send?phone=%2B237677000111&text=I%20love%20Zelu%20Zozarez';
+  const [tab] = await Promise.all([context.waitForEvent('page'), page.click(`#zelu-contacts a[href="${messaging}"]`)]);
+  await tab.waitForLoadState();
+  assert.equal(tab.url(), messaging);
+  await page.evaluate(() => {
+    const scripted = document.createElement('a');
+    scripted.href = 'https://www.example.org/scripted';
+    scripted.className = 'external';
+    document.body.appendChild(scripted);
+    scripted.click();
+  });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.equal(tabs.length, 1);
+  assert.equal(new URL(page.url()).origin, new URL(program.server.url).origin);
+  assert.equal(await page.locator('.page-current[data-name="index-page"]').count(), 1);
+  // A script sending the page itself elsewhere is stopped.
+  await page.evaluate(() => { location.href = 'https://www.example.org/elsewhere'; });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.equal(new URL(page.url()).origin, new URL(program.server.url).origin);
+  assert.equal(await page.evaluate(() => typeof window.mainView), 'object');
+  await context.close();
+});
+
 test('notices open the sheet once at start, one outside link per notice', async () => {
   const records = fixtureSnapshot((record) => {
     record.assets_temp.notices = [

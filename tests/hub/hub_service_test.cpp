@@ -66,7 +66,7 @@ protected:
 
     HttpAnswer post(const std::string& path, const std::string& body, const std::string& computer = "PC-1",
                     const std::string& method = "POST") {
-        return service_->answer({method, "/" + code_ + "/" + computer + "/api_v3/" + path, body, "127.0.0.1", {}});
+        return service_->answer({method, "/" + code_ + "/" + computer + "/api_v3/" + path, {}, body, "127.0.0.1"});
     }
     static json reply(const HttpAnswer& answer) { return json::parse(answer.body); }
 
@@ -147,7 +147,7 @@ TEST_F(Hub, RefusesBadInputAndKeepsNothing) {
         {"POST", "/" + code_ + "/" + std::string(65, 'x') + "/api_v3/Misc/backup_udata", score_body({"1"}), 400},
     };
     for (const Case& c : cases) {
-        const HttpAnswer answer = service_->answer({c.method, c.target, c.body, "127.0.0.1", {}});
+        const HttpAnswer answer = service_->answer({c.method, c.target, {}, c.body, "127.0.0.1"});
         EXPECT_EQ(answer.status, c.status) << c.method << ' ' << c.target.substr(0, 80);
         EXPECT_TRUE(reply(answer).contains("err")) << answer.body;
     }
@@ -157,12 +157,12 @@ TEST_F(Hub, RefusesBadInputAndKeepsNothing) {
 
 TEST_F(Hub, TeacherDataNeedsThePasswordAndASession) {
     auto get = [&](const std::string& target, const std::string& cookie = "") {
-        HttpRequest request{"GET", target, "", "127.0.0.1", {}};
+        HttpRequest request{"GET", target, {}, "", "127.0.0.1"};
         if (!cookie.empty()) request.headers.emplace_back("cookie", cookie);
         return service_->answer(request);
     };
     auto sign_in = [&](const std::string& password) {
-        return service_->answer({"POST", "/teacher/sign-in", "password=" + password, "127.0.0.1", {}});
+        return service_->answer({"POST", "/teacher/sign-in", {}, "password=" + password, "127.0.0.1"});
     };
     EXPECT_EQ(reply(get("/teacher/state")), json({{"password_set", false}, {"signed_in", false}}));
     EXPECT_EQ(sign_in("anything").status, 409);
@@ -178,7 +178,7 @@ TEST_F(Hub, TeacherDataNeedsThePasswordAndASession) {
 TEST_F(Hub, TeacherSeesRecordsProfilesAndMissedQuestionTexts) {
     service_->set_teacher_password("correct horse");
     const HttpAnswer signed_in =
-        service_->answer({"POST", "/teacher/sign-in", "password=correct+horse", "127.0.0.1", {}});
+        service_->answer({"POST", "/teacher/sign-in", {}, "password=correct+horse", "127.0.0.1"});
     ASSERT_EQ(signed_in.status, 200);
     std::string cookie;
     for (const auto& [name, value] : signed_in.headers)
@@ -192,7 +192,7 @@ TEST_F(Hub, TeacherSeesRecordsProfilesAndMissedQuestionTexts) {
          "_key=5&class=5&profiles[0][id]=1&profiles[0][name]=%3Cb%3EAma%3C%2Fb%3E&profiles[0][class]=5&"
          "entries[0][name]=%3Cb%3EAma%3C%2Fb%3E&entries[0][score][date]=1000&entries[0][score][subject]=Mathematics&"
          "entries[0][score][topic]=Fractions");
-    const HttpAnswer answer = service_->answer({"GET", "/teacher/class", "", "127.0.0.1", {{"Cookie", cookie}}});
+    const HttpAnswer answer = service_->answer({"GET", "/teacher/class", {{"Cookie", cookie}}, "", "127.0.0.1"});
     ASSERT_EQ(answer.status, 200);
     const json data = reply(answer);
     ASSERT_EQ(data["records"].size(), 1u);
@@ -201,14 +201,14 @@ TEST_F(Hub, TeacherSeesRecordsProfilesAndMissedQuestionTexts) {
     EXPECT_EQ(data["profiles"][0]["name"], "<b>Ama</b>");
     EXPECT_EQ(data["questions"]["5"]["Mathematics"]["7"], "What is <i>half</i> of 8?");
 
-    service_->answer({"POST", "/teacher/sign-out", "", "127.0.0.1", {{"Cookie", cookie}}});
-    EXPECT_EQ(service_->answer({"GET", "/teacher/class", "", "127.0.0.1", {{"Cookie", cookie}}}).status, 401);
+    service_->answer({"POST", "/teacher/sign-out", {{"Cookie", cookie}}, "", "127.0.0.1"});
+    EXPECT_EQ(service_->answer({"GET", "/teacher/class", {{"Cookie", cookie}}, "", "127.0.0.1"}).status, 401);
 }
 
 TEST_F(Hub, ServesTheTeachersViewAndOnlyItsFiles) {
-    EXPECT_EQ(service_->answer({"GET", "/", "", "", {}}).status, 200);
-    EXPECT_EQ(service_->answer({"GET", "/assets/js/Chart.min.js", "", "", {}}).status, 200);
-    EXPECT_EQ(service_->answer({"GET", "/assets/js/db.js", "", "", {}}).status, 404);
-    EXPECT_EQ(service_->answer({"GET", "/index.html", "", "", {}}).status, 404);
-    EXPECT_EQ(service_->answer({"POST", "/", "", "", {}}).status, 405);
+    EXPECT_EQ(service_->answer({"GET", "/", {}, "", ""}).status, 200);
+    EXPECT_EQ(service_->answer({"GET", "/assets/js/Chart.min.js", {}, "", ""}).status, 200);
+    EXPECT_EQ(service_->answer({"GET", "/assets/js/db.js", {}, "", ""}).status, 404);
+    EXPECT_EQ(service_->answer({"GET", "/index.html", {}, "", ""}).status, 404);
+    EXPECT_EQ(service_->answer({"POST", "/", {}, "", ""}).status, 405);
 }

@@ -166,9 +166,9 @@ describe('the Windows installer under wine', () => {
     assert.ok(statSync(installer).mtimeMs >= statSync(program).mtimeMs,
       'build-windows/zelu-primary-setup.exe is older than the program: run scripts/build-windows.sh again');
     box = makePrefix();
-    // The installer's netsh calls are written down by our recorder (netsh-recorder.c).
-    execFileSync('x86_64-w64-mingw32-gcc-posix', ['-O2', '-o', path.join(drive(), 'windows/system32/netsh.exe'),
-      path.join(import.meta.dirname, 'netsh-recorder.c')]);
+    // The installer's netsh calls are written down by our recorder (command-recorder.c).
+    execFileSync('x86_64-w64-mingw32-gcc-posix', ['-municode', '-O2', '-o', path.join(drive(), 'windows/system32/netsh.exe'),
+      path.join(import.meta.dirname, 'command-recorder.c')]);
     const language = (name) => ({
       ...box.env, LANG: name, LC_ALL: name, WINEDLLOVERRIDES: `${box.env.WINEDLLOVERRIDES};netsh.exe=n`,
     });

@@ -1,7 +1,7 @@
 // Runs the Windows program under Debian's wine64, in a Windows account of its own whose folder
 // has a non-ASCII name (C:\users\Émilie): one temporary wine prefix per test file.
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { request } from 'node:http';
 import { connect, createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -16,7 +16,10 @@ export const account = 'Émilie';
 // a message box there gets no answer and goes on.
 export function makePrefix() {
   const prefix = mkdtempSync(path.join(tmpdir(), 'zelu-wine-'));
-  const env = { ...process.env, WINEPREFIX: prefix, WINEDEBUG: '-all', USER: account, LOGNAME: account, WINEDLLOVERRIDES: 'mscoree,mshtml=' };
+  // A home of its own: wine links the account's Documents to the home's, which the tests look into.
+  const home = path.join(prefix, 'home');
+  mkdirSync(home);
+  const env = { ...process.env, HOME: home, WINEPREFIX: prefix, WINEDEBUG: '-all', USER: account, LOGNAME: account, WINEDLLOVERRIDES: 'mscoree,mshtml=' };
   delete env.DISPLAY;
   delete env.WAYLAND_DISPLAY;
   execFileSync('wine', ['wineboot', '--init'], { env, stdio: 'ignore' });
@@ -100,13 +103,16 @@ export function freePort() {
   });
 }
 
-// One GET on loopback, the body as sent.
-export function get(url, headers = {}) {
+// One request on loopback; resolves with the answer, its body as sent.
+export function send(url, { method = 'GET', headers = {}, body } = {}) {
   return new Promise((resolve, reject) => {
-    request(url, { headers }, (response) => {
+    request(url, { method, headers }, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
       response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
-    }).on('error', reject).end();
+    }).on('error', reject).end(body);
   });
 }
+
+// One GET on loopback, the body as sent.
+export const get = (url, headers = {}) => send(url, { headers });

@@ -16,7 +16,7 @@ namespace zelu::hub {
 namespace {
 
 struct HubOptions {
-    HubListen listen;
+    HttpListen listen{"0.0.0.0", 0, body_limit};
     bool set_password = false;
     std::optional<fs::path> data_dir;
 };
@@ -39,7 +39,7 @@ HubOptions parse(const std::vector<std::string>& arguments) {
                 throw std::invalid_argument("--port needs a number from 0 to 65535, not \"" + text + "\"");
             options.listen.port = std::stoi(text);
         } else if (argument == "--bind") {
-            options.listen.address = value();
+            options.listen.host = value();
         } else if (argument == "--data-dir") {
             options.data_dir = fs::u8path(value());
         } else {
@@ -78,7 +78,7 @@ int run_hub_command(const std::vector<std::string>& arguments, const fs::path& d
             std::cout << "The teacher's password is set.\n";
             return 0;
         }
-        const std::string host = shown_address(options.listen.address);
+        const std::string host = shown_address(options.listen.host);
         serve_hub(
             options.listen, [&service](const HttpRequest& request) { return service.answer(request); },
             [&](int port) {

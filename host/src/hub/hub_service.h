@@ -3,7 +3,7 @@
 // uses, and the teacher's data under "/teacher/".
 #pragma once
 
-#include "http_exchange.h"
+#include "../http_exchange.h"
 #include "hub_store.h"
 #include "question_texts.h"
 #include "teacher_access.h"

@@ -5,7 +5,7 @@
 // upload (`pupils` "wanted"), which files the computer's learner profiles.
 #pragma once
 
-#include "http_exchange.h"
+#include "../http_exchange.h"
 #include "hub_store.h"
 
 #include <string>

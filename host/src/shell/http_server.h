@@ -1,21 +1,39 @@
-// The loopback HTTP shell: serves the same asset store to any browser on 127.0.0.1, so the
-// exact views that ship can be used and tested without a desktop. It offers no "open".
+// The program's HTTP server: carries requests to a handler and its answers back, within limits
+// that keep it serving beside clients that send nothing, send slowly or ask for too much. One
+// implementation per platform (http_server_linux.cpp over cpp-httplib's parser, and
+// http_server_windows.cpp over the system's http.sys).
 #pragma once
 
-#include "../settings.h"
+#include "../http_exchange.h"
 
-#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace zelu {
 
-struct ServeRun {
-    Settings settings;
-    int port = 0;  // 0 picks a free port
+// Why a server could not start, for a message the user can act on.
+struct ServeError : std::runtime_error {
+    enum class Cause { port_in_use, not_reserved, other };
+    ServeError(Cause cause, const std::string& what) : std::runtime_error(what), cause(cause) {}
+    Cause cause;
 };
 
-// Binds 127.0.0.1, prints "serving http://127.0.0.1:N/" once ready and serves until SIGTERM or
-// SIGINT. Throws std::runtime_error when the port cannot be bound.
-void run_server(const ServeRun& run);
+class HttpServer {
+public:
+    // Serves `handler` on `listen` from the moment it is made until it goes; the handler is
+    // called on several threads at once. Throws ServeError.
+    HttpServer(const HttpListen& listen, HttpHandler handler);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // The port it listens on (the one picked, when asked for 0).
+    int port() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace zelu

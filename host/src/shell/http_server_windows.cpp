@@ -1,9 +1,4 @@
 #include "http_server.h"
-#include "http_sys_server.h"
-
-#include "../bridge.h"
-#include "serve_reply.h"
-#include "stop_signal.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -14,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -33,87 +29,185 @@ constexpr unsigned worker_count = 32;  // threads that mostly wait
 
 constexpr HTTPAPI_VERSION api_version = HTTPAPI_VERSION_2;
 
-// Whether another program holds 127.0.0.1:port (0: finds a free port and returns it). http.sys
+// Whether another program holds host:port (0: finds a free port and returns it). http.sys
 // shares a port among its own users, so a port taken by anyone else is found by binding it.
-int probe_port(int port) {
+int probe_port(const std::string& host, int port) {
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0) throw ServeError(ServeError::Cause::other, "cannot start Winsock");
-    const SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    BOOL exclusive = TRUE;
-    setsockopt(probe, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof(exclusive));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<u_short>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::string where = host + ":" + std::to_string(port);
+    if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
+        WSACleanup();
+        throw ServeError(ServeError::Cause::other, "cannot serve on " + where + ": not an IPv4 address");
+    }
+    const SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    BOOL exclusive = TRUE;
+    setsockopt(probe, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof(exclusive));
     int length = sizeof(address);
     const bool bound = probe != INVALID_SOCKET && bind(probe, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
                        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     closesocket(probe);
     WSACleanup();
     if (!bound)
-        throw ServeError(ServeError::Cause::port_in_use,
-                         "cannot serve on 127.0.0.1:" + std::to_string(port) + ": the port is already in use");
+        throw ServeError(ServeError::Cause::port_in_use, "cannot serve on " + where + ": the port is already in use");
     return ntohs(address.sin_port);
 }
 
-// http.sys takes an answer's headers in slots of their own; these are the ones reply_headers()
-// names (the last, Vary).
-HTTP_HEADER_ID header_id(const std::string& name) {
-    if (name == "Content-Type") return HttpHeaderContentType;
-    if (name == "ETag") return HttpHeaderEtag;
-    if (name == "Content-Encoding") return HttpHeaderContentEncoding;
-    if (name == "Cache-Control") return HttpHeaderCacheControl;
-    if (name == "Allow") return HttpHeaderAllow;
-    return HttpHeaderVary;
+// The address http.sys is given: the host itself, or its strong wildcard for every address.
+std::wstring url_for(const std::string& host, int port) {
+    const std::string name = host == "0.0.0.0" ? "+" : host;
+    return std::wstring(name.begin(), name.end()) + L":" + std::to_wstring(port) + L"/";
 }
+
+// The names of the request headers http.sys files in slots of its own, in the order of
+// HTTP_HEADER_ID.
+constexpr const char* request_header_names[HttpHeaderRequestMaximum] = {"Cache-Control",
+                                                                        "Connection",
+                                                                        "Date",
+                                                                        "Keep-Alive",
+                                                                        "Pragma",
+                                                                        "Trailer",
+                                                                        "Transfer-Encoding",
+                                                                        "Upgrade",
+                                                                        "Via",
+                                                                        "Warning",
+                                                                        "Allow",
+                                                                        "Content-Length",
+                                                                        "Content-Type",
+                                                                        "Content-Encoding",
+                                                                        "Content-Language",
+                                                                        "Content-Location",
+                                                                        "Content-MD5",
+                                                                        "Content-Range",
+                                                                        "Expires",
+                                                                        "Last-Modified",
+                                                                        "Accept",
+                                                                        "Accept-Charset",
+                                                                        "Accept-Encoding",
+                                                                        "Accept-Language",
+                                                                        "Authorization",
+                                                                        "Cookie",
+                                                                        "Expect",
+                                                                        "From",
+                                                                        "Host",
+                                                                        "If-Match",
+                                                                        "If-Modified-Since",
+                                                                        "If-None-Match",
+                                                                        "If-Range",
+                                                                        "If-Unmodified-Since",
+                                                                        "Max-Forwards",
+                                                                        "Proxy-Authorization",
+                                                                        "Referer",
+                                                                        "Range",
+                                                                        "TE",
+                                                                        "Translate",
+                                                                        "User-Agent"};
+
+// The answer headers http.sys takes in slots of their own (the others go as unknown headers).
+struct KnownAnswerHeader {
+    const char* name;
+    HTTP_HEADER_ID id;
+};
+constexpr KnownAnswerHeader answer_header_slots[] = {{"Cache-Control", HttpHeaderCacheControl},
+                                                     {"Content-Type", HttpHeaderContentType},
+                                                     {"Content-Encoding", HttpHeaderContentEncoding},
+                                                     {"Allow", HttpHeaderAllow},
+                                                     {"ETag", HttpHeaderEtag},
+                                                     {"Vary", HttpHeaderVary},
+                                                     {"Location", HttpHeaderLocation},
+                                                     {"Set-Cookie", HttpHeaderSetCookie},
+                                                     {"Retry-After", HttpHeaderRetryAfter},
+                                                     {"WWW-Authenticate", HttpHeaderWwwAuthenticate}};
 
 const char* reason(int status) {
     switch (status) {
     case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 302: return "Found";
+    case 303: return "See Other";
     case 304: return "Not Modified";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 406: return "Not Acceptable";
+    case 408: return "Request Timeout";
+    case 413: return "Payload Too Large";
+    case 415: return "Unsupported Media Type";
+    case 429: return "Too Many Requests";
     case 431: return "Request Header Fields Too Large";
-    default: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return status < 500 ? "Client Error" : "Internal Server Error";
     }
 }
 
-// A request header's value. Wine's http.sys files a header under its known slot only when the
-// client spells its name as the standard does ("Accept-Encoding", not "accept-encoding"), so
-// the other headers are searched too, by name in any case.
-std::string header_value(const HTTP_REQUEST& request, HTTP_HEADER_ID id, const char* name) {
-    const auto& known = request.Headers.KnownHeaders[id];
-    if (known.pRawValue) return std::string(known.pRawValue, known.RawValueLength);
+// Every header of the request, by name. Wine's http.sys files a header under its known slot
+// only when the client spells its name as the standard does ("Accept-Encoding", not
+// "accept-encoding"); the others arrive among the unknown ones, which carry their own names.
+HttpHeaders headers_of(const HTTP_REQUEST& request) {
+    HttpHeaders headers;
+    for (int id = 0; id < HttpHeaderRequestMaximum; ++id) {
+        const auto& known = request.Headers.KnownHeaders[id];
+        if (known.pRawValue)
+            headers.emplace_back(request_header_names[id], std::string(known.pRawValue, known.RawValueLength));
+    }
     for (USHORT i = 0; i < request.Headers.UnknownHeaderCount; ++i) {
         const auto& other = request.Headers.pUnknownHeaders[i];
-        if (other.pName && other.NameLength == std::strlen(name) && _strnicmp(other.pName, name, other.NameLength) == 0)
-            return std::string(other.pRawValue ? other.pRawValue : "", other.RawValueLength);
+        if (other.pName)
+            headers.emplace_back(std::string(other.pName, other.NameLength),
+                                 std::string(other.pRawValue ? other.pRawValue : "", other.RawValueLength));
     }
-    return {};
+    return headers;
 }
 
 std::string method_of(const HTTP_REQUEST& request) {
-    if (request.Verb == HttpVerbGET) return "GET";
-    if (request.Verb == HttpVerbHEAD) return "HEAD";
-    return "OTHER";
+    if (request.Verb == HttpVerbUnknown && request.pUnknownVerb)
+        return std::string(request.pUnknownVerb, request.UnknownVerbLength);
+    switch (request.Verb) {
+    case HttpVerbGET: return "GET";
+    case HttpVerbHEAD: return "HEAD";
+    case HttpVerbPOST: return "POST";
+    case HttpVerbPUT: return "PUT";
+    case HttpVerbDELETE: return "DELETE";
+    case HttpVerbOPTIONS: return "OPTIONS";
+    case HttpVerbTRACE: return "TRACE";
+    case HttpVerbCONNECT: return "CONNECT";
+    default: return "OTHER";
+    }
+}
+
+std::string peer_of(const HTTP_REQUEST& request) {
+    const SOCKADDR* peer = request.Address.pRemoteAddress;
+    if (!peer || peer->sa_family != AF_INET) return {};
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(peer)->sin_addr, text, sizeof(text));
+    return text;
+}
+
+HttpAnswer plain(int status, const char* text) {
+    return {status, {{"Content-Type", "text/plain"}, {"Cache-Control", "no-store"}}, text};
 }
 
 }  // namespace
 
-struct HttpSysServer::State {
-    const AssetStore& store;
-    const std::string script;
+struct HttpServer::State {
+    const HttpHandler handler;
+    const std::size_t body_limit;
     int port = 0;
     HTTP_SERVER_SESSION_ID session = HTTP_NULL_ID;
     HTTP_URL_GROUP_ID group = HTTP_NULL_ID;
     HANDLE queue = nullptr;
     std::vector<std::thread> workers;
 
-    State(const AssetStore& store, std::string script) : store(store), script(std::move(script)) {}
+    State(HttpHandler handler, std::size_t body_limit) : handler(std::move(handler)), body_limit(body_limit) {}
 
-    void open(int wanted_port) {
-        port = probe_port(wanted_port);
+    void open(const HttpListen& listen) {
+        port = probe_port(listen.host, listen.port);
         if (HttpInitialize(api_version, HTTP_INITIALIZE_SERVER, nullptr) != NO_ERROR ||
             HttpCreateServerSession(api_version, &session, 0) != NO_ERROR ||
             HttpCreateUrlGroup(session, &group, 0) != NO_ERROR ||
@@ -124,9 +218,9 @@ struct HttpSysServer::State {
         binding.RequestQueueHandle = queue;
         HttpSetUrlGroupProperty(group, HttpServerBindingProperty, &binding, sizeof(binding));
         set_limits();
-        const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(port) + L"/";
+        const std::wstring url = L"http://" + url_for(listen.host, port);
         const ULONG added = HttpAddUrlToUrlGroup(group, url.c_str(), 0, 0);
-        const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";
+        const std::string address = "http://" + std::string(url.begin() + 7, url.end());
         if (added == ERROR_ACCESS_DENIED)
             throw ServeError(ServeError::Cause::not_reserved,
                              "cannot serve on " + address +
@@ -170,6 +264,23 @@ struct HttpSysServer::State {
         HttpTerminate(HTTP_INITIALIZE_SERVER, nullptr);
     }
 
+    // The request's body, read until its end; nothing when it is larger than the limit or
+    // the client stops sending.
+    std::optional<std::string> body_of(const HTTP_REQUEST& request) {
+        std::string body;
+        if (!(request.Flags & HTTP_REQUEST_FLAG_MORE_ENTITY_BODY_EXISTS)) return body;
+        char chunk[16 * 1024];
+        for (;;) {
+            ULONG received = 0;
+            const ULONG status =
+                HttpReceiveRequestEntityBody(queue, request.RequestId, 0, chunk, sizeof(chunk), &received, nullptr);
+            if (status == ERROR_HANDLE_EOF) return body;
+            if (status != NO_ERROR) return std::nullopt;
+            body.append(chunk, received);
+            if (body.size() > body_limit) return std::nullopt;
+        }
+    }
+
     // Takes requests until the queue is shut down. A head larger than the limit does not fit
     // the buffer and is refused.
     void work() {
@@ -180,43 +291,64 @@ struct HttpSysServer::State {
             ULONG received = 0;
             const ULONG status = HttpReceiveHttpRequest(queue, HTTP_NULL_ID, 0, request, size, &received, nullptr);
             if (status == ERROR_MORE_DATA) {
-                send(request->RequestId, ServeReply{431, "text/plain", "", "the request head is too large\n", ""},
-                     false);
+                send(request->RequestId, plain(431, "the request head is too large\n"), false);
                 continue;
             }
             if (status != NO_ERROR) return;
-            const std::string method = method_of(*request);
-            const std::string target(request->pRawUrl ? request->pRawUrl : "/", request->RawUrlLength);
-            send(request->RequestId,
-                 answer_request(store, script, target,
-                                header_value(*request, HttpHeaderAcceptEncoding, "Accept-Encoding"), method,
-                                header_value(*request, HttpHeaderIfNoneMatch, "If-None-Match")),
-                 method == "HEAD");
+            HttpRequest exchange;
+            exchange.method = method_of(*request);
+            exchange.target = std::string(request->pRawUrl ? request->pRawUrl : "/", request->RawUrlLength);
+            exchange.headers = headers_of(*request);
+            exchange.peer = peer_of(*request);
+            auto body = body_of(*request);
+            if (!body) {
+                send(request->RequestId, plain(413, "the request body is too large or incomplete\n"), false);
+                continue;
+            }
+            exchange.body = std::move(*body);
+            HttpAnswer answer;
+            try {
+                answer = handler(exchange);
+            } catch (const std::exception& error) {
+                std::cerr << "zelu-primary: a request could not be answered: " << error.what() << '\n';
+                answer = plain(500, "the request could not be answered\n");
+            }
+            send(request->RequestId, answer, exchange.method == "HEAD");
         }
     }
 
-    void send(HTTP_REQUEST_ID id, const ServeReply& reply, bool head_only) {
+    void send(HTTP_REQUEST_ID id, const HttpAnswer& answer, bool head_only) {
         HTTP_RESPONSE response{};
-        response.StatusCode = static_cast<USHORT>(reply.status);
-        response.pReason = reason(reply.status);
+        response.StatusCode = static_cast<USHORT>(answer.status);
+        response.pReason = reason(answer.status);
         response.ReasonLength = static_cast<USHORT>(std::strlen(response.pReason));
-        const auto headers = reply_headers(reply);
-        for (const auto& [name, value] : headers) {
-            auto& known = response.Headers.KnownHeaders[header_id(name)];
-            known.pRawValue = value.c_str();
-            known.RawValueLength = static_cast<USHORT>(value.size());
+        std::vector<HTTP_UNKNOWN_HEADER> others;
+        for (const auto& [name, value] : answer.headers) {
+            const KnownAnswerHeader* slot = nullptr;
+            for (const auto& known : answer_header_slots)
+                if (same_header_name(known.name, name)) slot = &known;
+            if (slot) {
+                auto& known = response.Headers.KnownHeaders[slot->id];
+                known.pRawValue = value.c_str();
+                known.RawValueLength = static_cast<USHORT>(value.size());
+            } else {
+                others.push_back(
+                    {static_cast<USHORT>(name.size()), static_cast<USHORT>(value.size()), name.c_str(), value.c_str()});
+            }
         }
+        response.Headers.UnknownHeaderCount = static_cast<USHORT>(others.size());
+        response.Headers.pUnknownHeaders = others.data();
         // "Not modified" carries no body and says no length.
-        const std::string length = std::to_string(reply.body.size());
-        if (reply.status != 304) {
+        const std::string length = std::to_string(answer.body.size());
+        if (answer.status != 304) {
             response.Headers.KnownHeaders[HttpHeaderContentLength].pRawValue = length.c_str();
             response.Headers.KnownHeaders[HttpHeaderContentLength].RawValueLength = static_cast<USHORT>(length.size());
         }
         HTTP_DATA_CHUNK body{};
         body.DataChunkType = HttpDataChunkFromMemory;
-        body.FromMemory.pBuffer = const_cast<char*>(reply.body.data());
-        body.FromMemory.BufferLength = static_cast<ULONG>(reply.body.size());
-        if (!head_only && !reply.body.empty()) {
+        body.FromMemory.pBuffer = const_cast<char*>(answer.body.data());
+        body.FromMemory.BufferLength = static_cast<ULONG>(answer.body.size());
+        if (!head_only && !answer.body.empty()) {
             response.EntityChunkCount = 1;
             response.pEntityChunks = &body;
         }
@@ -225,29 +357,22 @@ struct HttpSysServer::State {
     }
 };
 
-HttpSysServer::HttpSysServer(const AssetStore& store, std::string bridge_script, int port)
-    : state_(std::make_unique<State>(store, std::move(bridge_script))) {
+HttpServer::HttpServer(const HttpListen& listen, HttpHandler handler)
+    : state_(std::make_unique<State>(std::move(handler), listen.body_limit)) {
     try {
-        state_->open(port);
+        state_->open(listen);
     } catch (...) {
         state_->close();
         throw;
     }
 }
 
-HttpSysServer::~HttpSysServer() {
+HttpServer::~HttpServer() {
     state_->close();
 }
 
-int HttpSysServer::port() const {
+int HttpServer::port() const {
     return state_->port;
-}
-
-void run_server(const ServeRun& run) {
-    const StopSignal stop;
-    const HttpSysServer server(AssetStore::builtin(), bridge_script(run.settings, false), run.port);
-    std::cout << "serving http://127.0.0.1:" << server.port() << "/" << std::endl;
-    WaitForSingleObject(reinterpret_cast<HANDLE>(stop.waitable()), INFINITE);
 }
 
 }  // namespace zelu

@@ -31,8 +31,8 @@ StopSignal::~StopSignal() {
     stop_event = nullptr;
 }
 
-std::intptr_t StopSignal::waitable() const {
-    return reinterpret_cast<std::intptr_t>(stop_event);
+void StopSignal::wait() const {
+    WaitForSingleObject(stop_event, INFINITE);
 }
 
 }  // namespace zelu

@@ -2,8 +2,10 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace zelu {
@@ -43,8 +45,9 @@ StopSignal::~StopSignal() {
     close(state_->pipe[1]);
 }
 
-std::intptr_t StopSignal::waitable() const {
-    return state_->pipe[0];
+void StopSignal::wait() const {
+    pollfd entry{state_->pipe[0], POLLIN, 0};
+    while (poll(&entry, 1, -1) < 0 && errno == EINTR) {}
 }
 
 }  // namespace zelu

@@ -1,4 +1,4 @@
-// The Documents folder as the GLib desktop names it (XDG_DOCUMENTS_DIR).
+// The account's Documents folder as the GLib desktop names it (XDG_DOCUMENTS_DIR).
 #include "../documents_folder.h"
 
 #include <glib.h>

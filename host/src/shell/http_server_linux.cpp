@@ -1,14 +1,9 @@
 #include "http_server.h"
 
-#include "../asset_cache.h"
-#include "../asset_store.h"
-#include "../bridge.h"
-#include "serve_reply.h"
-#include "stop_signal.h"
-
 #include <httplib.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -18,10 +13,12 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <list>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -147,19 +144,51 @@ static_assert(std::string_view(CPPHTTPLIB_VERSION) == httplib_written_for,
 
 class Router : public httplib::Server {
 public:
-    Router(const AssetStore& store, std::string script) : store_(store), script_(std::move(script)) {
+    Router(HttpHandler handler, std::size_t body_limit) : handler_(std::move(handler)) {
         set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(request_time).count());
         set_keep_alive_max_count(requests_per_connection);
+        set_payload_max_length(body_limit);
+        // A request that announces no body has none; the library would wait for one until the
+        // client closes. It reads a body only for the methods it routes, and any other method
+        // is answered without one.
         set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-            if (request.method == "GET" || request.method == "HEAD") return HandlerResponse::Unhandled;
-            put(answer_request(store_, script_, request.target, "", request.method), response);
+            const bool announces_body = request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
+            if (announces_body && routed_methods.count(request.method)) return HandlerResponse::Unhandled;
+            answer(request, response);
             return HandlerResponse::Handled;
         });
-        Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            put(answer_request(store_, script_, request.target, request.get_header_value(accepted_encodings), "GET",
-                               request.get_header_value("If-None-Match")),
-                response);
-        });
+        const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+            answer(request, response);
+        };
+        // Bodies are read here rather than by the library, which refuses form bodies above 8 KB
+        // whatever the payload limit.
+        const auto handle_body = [this, body_limit](const httplib::Request& request, httplib::Response& response,
+                                                    const httplib::ContentReader& reader) {
+            std::string body;
+            const bool whole = reader([&body, body_limit](const char* data, std::size_t size) {
+                if (body.size() + size > body_limit) {
+                    body.resize(body_limit);
+                    return false;
+                }
+                body.append(data, size);
+                return true;
+            });
+            if (!whole) {
+                // Too long as announced or as sent, or cut short.
+                const std::string announced = request.get_header_value("Content-Length");
+                const bool too_long =
+                    body.size() == body_limit || std::strtoull(announced.c_str(), nullptr, 10) > body_limit;
+                response.status = too_long ? 413 : 400;
+                return;
+            }
+            answer(request, response, std::move(body));
+        };
+        Get(".*", handle);
+        Post(".*", handle_body);
+        Put(".*", handle_body);
+        Patch(".*", handle_body);
+        Delete(".*", handle);
+        Options(".*", handle);
     }
 
     // Answers the request at the head of `connection`. False when the connection is done.
@@ -171,16 +200,32 @@ public:
     }
 
 private:
+    inline static const std::set<std::string> routed_methods{"GET",   "HEAD",   "POST",   "PUT",
+                                                             "PATCH", "DELETE", "OPTIONS"};
+
     // The library compresses text answers by itself, at its slowest setting, for any client
-    // that accepts it. The store already holds Brotli streams, so the client's Accept-Encoding
-    // is moved aside before routing and read back from there.
+    // that accepts it. Answers are compressed by the handlers as they see fit, so the client's
+    // Accept-Encoding is moved aside before routing and handed on under its own name.
     static constexpr const char* accepted_encodings = "X-Zelu-Accept-Encoding";
 
-    static void put(ServeReply reply, httplib::Response& response) {
-        response.status = reply.status;
-        for (const auto& [name, value] : reply_headers(reply))
-            if (name != "Content-Type") response.set_header(name, value);
-        if (reply.status != 304) response.set_content(std::move(reply.body), reply.content_type.c_str());
+    void answer(const httplib::Request& request, httplib::Response& response) const {
+        answer(request, response, request.body);
+    }
+
+    void answer(const httplib::Request& request, httplib::Response& response, std::string body) const {
+        HttpRequest exchange{request.method, request.target, {}, std::move(body), request.remote_addr};
+        for (const auto& [name, value] : request.headers)
+            exchange.headers.emplace_back(name == accepted_encodings ? "Accept-Encoding" : name, value);
+        HttpAnswer answer = handler_(exchange);
+        response.status = answer.status;
+        std::string content_type;
+        for (auto& [name, value] : answer.headers) {
+            if (same_header_name(name, "Content-Type"))
+                content_type = value;
+            else
+                response.set_header(name, value);
+        }
+        if (answer.status != 304) response.set_content(std::move(answer.body), content_type.c_str());
     }
 
     static void prepare(httplib::Request& request) {
@@ -195,29 +240,34 @@ private:
         if (request.ranges.size() > 1) request.ranges.clear();
     }
 
-    const AssetStore& store_;
-    const std::string script_;
+    const HttpHandler handler_;
 };
 
-// The listening socket on 127.0.0.1; closed when it goes.
+// The listening socket; closed when it goes.
 class Listener {
 public:
-    explicit Listener(int port) {
+    explicit Listener(const HttpListen& listen) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(listen.port));
+        const std::string where = listen.host + ":" + std::to_string(listen.port);
+        if (inet_pton(AF_INET, listen.host.c_str(), &address.sin_addr) != 1)
+            throw ServeError(ServeError::Cause::other, "cannot serve on " + where + ": not an IPv4 address");
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd_ < 0) throw std::runtime_error(std::string("cannot make a socket: ") + std::strerror(errno));
+        if (fd_ < 0)
+            throw ServeError(ServeError::Cause::other, std::string("cannot make a socket: ") + std::strerror(errno));
         // Address reuse only: sharing the port with other processes would hide a port in use.
         const int yes = 1;
         setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(fd_, SOMAXCONN) != 0) {
-            const std::string reason = std::strerror(errno);
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen_on(fd_) != 0) {
+            const int error = errno;
             close(fd_);
-            if (port == 0) throw std::runtime_error("cannot serve on 127.0.0.1: no free port (" + reason + ")");
-            throw std::runtime_error("cannot serve on 127.0.0.1:" + std::to_string(port) +
-                                     ": the port is already in use or not allowed (" + reason + ")");
+            if (listen.port == 0)
+                throw ServeError(ServeError::Cause::other,
+                                 "cannot serve on " + listen.host + ": no free port (" + std::strerror(error) + ")");
+            throw ServeError(error == EADDRINUSE ? ServeError::Cause::port_in_use : ServeError::Cause::other,
+                             "cannot serve on " + where + ": the port is already in use or not allowed (" +
+                                 std::strerror(error) + ")");
         }
         std::string ip;
         address_of(fd_, false, ip, port_);
@@ -230,6 +280,8 @@ public:
     int port() const { return port_; }
 
 private:
+    static int listen_on(int fd) { return ::listen(fd, SOMAXCONN); }
+
     int fd_ = -1;
     int port_ = 0;
 };
@@ -407,15 +459,63 @@ private:
     std::vector<std::thread> workers_;
 };
 
+// A pipe whose read end becomes readable once the server is asked to stop.
+class StopPipe {
+public:
+    StopPipe() {
+        if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
+            throw ServeError(ServeError::Cause::other, std::string("cannot make a pipe: ") + std::strerror(errno));
+    }
+    ~StopPipe() {
+        close(fds_[0]);
+        close(fds_[1]);
+    }
+    StopPipe(const StopPipe&) = delete;
+    StopPipe& operator=(const StopPipe&) = delete;
+
+    int readable() const { return fds_[0]; }
+    void stop() const {
+        const char byte = 1;
+        [[maybe_unused]] auto written = ::write(fds_[1], &byte, 1);
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+};
+
 }  // namespace
 
-void run_server(const ServeRun& run) {
-    Router router(AssetStore::builtin(), bridge_script(run.settings, false));
-    const Listener listener(run.port);
-    const StopSignal stop;
-    Connections connections(router, listener, static_cast<int>(stop.waitable()));
-    std::cout << "serving http://127.0.0.1:" << listener.port() << "/" << std::endl;
-    connections.run();
+struct HttpServer::State {
+    State(const HttpListen& listen, HttpHandler handler)
+        : router(std::move(handler), listen.body_limit),
+          listener(listen),
+          connections(router, listener, stop.readable()) {}
+
+    Router router;
+    const Listener listener;
+    const StopPipe stop;
+    Connections connections;
+    std::thread loop;
+};
+
+HttpServer::HttpServer(const HttpListen& listen, HttpHandler handler)
+    : state_(std::make_unique<State>(listen, std::move(handler))) {
+    state_->loop = std::thread([state = state_.get()] {
+        try {
+            state->connections.run();
+        } catch (const std::exception& error) {
+            std::cerr << "zelu-primary: the server stopped: " << error.what() << '\n';
+        }
+    });
+}
+
+HttpServer::~HttpServer() {
+    state_->stop.stop();
+    state_->loop.join();
+}
+
+int HttpServer::port() const {
+    return state_->listener.port();
 }
 
 }  // namespace zelu

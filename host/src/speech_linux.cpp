@@ -1,4 +1,4 @@
-#include "speech.h"
+#include "speech_linux.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <cmath>
 #include <iostream>
@@ -131,6 +132,11 @@ void Speech::on_exit(int pid, int, void* self_pointer) {
     self->speaking_ = 0;
     self->watch_ = 0;
     self->start_next();
+}
+
+std::unique_ptr<DesktopVoice> make_desktop_voice() {
+    const char* wav_dir = std::getenv("ZELU_SPEECH_WAV_DIR");
+    return std::make_unique<Speech>(wav_dir ? wav_dir : "");
 }
 
 }  // namespace zelu

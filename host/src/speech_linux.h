@@ -2,20 +2,15 @@
 // no voice for: texts are spoken by espeak-ng, one at a time, in the order they were queued.
 #pragma once
 
+#include "desktop_voice.h"
+
 #include <glib.h>
 
 #include <deque>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace zelu {
-
-struct Utterance {
-    std::string text;
-    std::string lang;            // language tag, e.g. "fr-FR"
-    std::optional<double> rate;  // 1 is the normal rate; none: the voice's own default
-};
 
 // espeak-ng's arguments for one utterance whose text is in `text_file`; with `wav_file` the
 // speech is written there instead of being played.
@@ -23,18 +18,18 @@ std::vector<std::string> espeak_arguments(const Utterance& utterance, const std:
                                           const std::string& wav_file = "");
 
 // A queue of utterances spoken by espeak-ng on the GLib main loop.
-class Speech {
+class Speech final : public DesktopVoice {
 public:
     // With `wav_dir`, utterance n is written to <wav_dir>/speech-<n>.wav instead of being played.
     explicit Speech(std::string wav_dir = "");
-    ~Speech();
+    ~Speech() override;
     Speech(const Speech&) = delete;
     Speech& operator=(const Speech&) = delete;
 
     // Queues the utterance behind everything queued before it.
-    void speak(Utterance utterance);
+    void speak(Utterance utterance) override;
     // Silences the utterance being spoken and drops every queued one.
-    void stop();
+    void stop() override;
 
 private:
     void start_next();

@@ -2,8 +2,8 @@
 #include "../asset_cache.h"
 #include "../link_policy.h"
 #include "../window.h"
-#include "raise_socket.h"
-#include "webkit_print.h"
+#include "raise_socket_linux.h"
+#include "webkit_print_linux.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* scheme = "zelu";
 constexpr const char* origin = "zelu://app";
-constexpr const char* channel = "zeluHost";
+constexpr const char* handler_name = "zeluHost";
 // The script world that carries the bridge's messages to the host. Page scripts never run in
 // it, and its script is only put into the app's own pages (WebKit matches each frame's
 // document address), so a frame from anywhere else has no way to the host at all.
@@ -67,7 +67,7 @@ public:
         }
 
         WebKitWebsiteDataManager* data =
-            webkit_website_data_manager_new("base-data-directory", options.data_dir.c_str(), "base-cache-directory",
+            webkit_website_data_manager_new("base-data-directory", options.storage_dir.c_str(), "base-cache-directory",
                                             options.cache_dir.c_str(), nullptr);
         context_ = webkit_web_context_new_with_website_data_manager(data);
         g_object_unref(data);
@@ -81,13 +81,13 @@ public:
         webkit_web_context_register_uri_scheme(context_, scheme, &WebKitWindow::on_scheme_request, this, nullptr);
 
         content_ = webkit_user_content_manager_new();
-        webkit_user_content_manager_register_script_message_handler_with_reply(content_, channel, world);
+        webkit_user_content_manager_register_script_message_handler_with_reply(content_, handler_name, world);
         WebKitUserScript* relay =
             webkit_user_script_new_for_world(relay_script, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, app_pages, nullptr);
         webkit_user_content_manager_add_script(content_, relay);
         webkit_user_script_unref(relay);
-        g_signal_connect(content_, (std::string("script-message-with-reply-received::") + channel).c_str(),
+        g_signal_connect(content_, (std::string("script-message-with-reply-received::") + handler_name).c_str(),
                          G_CALLBACK(&WebKitWindow::on_script_message), this);
 
         view_ = WEBKIT_WEB_VIEW(
@@ -124,10 +124,12 @@ public:
         g_signal_connect(window_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
         // A request to stop closes the window the way the learner would.
         for (int signal : {SIGTERM, SIGINT}) g_unix_signal_add(signal, &WebKitWindow::on_stop_signal, window_);
-        raise_.emplace(options.data_dir, [this] { gtk_window_present(GTK_WINDOW(window_)); });
+        raise_.emplace(options.storage_dir, [this] { gtk_window_present(GTK_WINDOW(window_)); });
     }
 
-    void serve(FileSource source) override { source_ = std::move(source); }
+    BridgeChannel channel() const override { return {BridgeChannel::Kind::page_events, {}}; }
+
+    void serve(const AssetStore& store) override { store_ = &store; }
 
     void add_init_script(const std::string& script) override {
         WebKitUserScript* user_script =
@@ -138,7 +140,6 @@ public:
     }
 
     void on_message(MessageHandler handler) override { message_handler_ = std::move(handler); }
-    void on_outside_link(LinkHandler handler) override { link_handler_ = std::move(handler); }
 
     void navigate(const std::string& path) override {
         webkit_web_view_load_uri(view_, (std::string(origin) + path).c_str());
@@ -161,8 +162,8 @@ private:
     static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self_pointer) {
         auto* self = static_cast<WebKitWindow*>(self_pointer);
         const std::string uri = webkit_uri_scheme_request_get_uri(request);
-        std::optional<ServedFile> file;
-        if (self->source_ && self->links_.is_app_address(uri)) file = self->source_(path_of(uri));
+        std::optional<Asset> file;
+        if (self->store_ && self->links_.is_app_address(uri)) file = self->store_->serve(path_of(uri));
         if (!file) {
             GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not in the asset store: %s", uri.c_str());
             webkit_uri_scheme_request_finish_error(request, error);
@@ -250,7 +251,7 @@ private:
         const Verdict verdict = self->links_.decide(uri, reach, by_learner);
         if (verdict == Verdict::load) return FALSE;
         webkit_policy_decision_ignore(decision);
-        if (verdict == Verdict::hand_to_desktop && self->link_handler_) self->link_handler_(uri);
+        if (verdict == Verdict::hand_to_desktop) self->open_external(uri);
         return TRUE;
     }
 
@@ -278,15 +279,18 @@ private:
     GtkWidget* window_ = nullptr;
     int width_ = 0;  // the fixed size, when the window cannot be resized
     int height_ = 0;
-    FileSource source_;
+    const AssetStore* store_ = nullptr;
     MessageHandler message_handler_;
-    LinkHandler link_handler_;
 };
 
 }  // namespace
 
-std::unique_ptr<Window> make_webkit_window(const WindowOptions& options) {
+std::unique_ptr<Window> make_window(const WindowOptions& options) {
     return std::make_unique<WebKitWindow>(options);
+}
+
+std::string window_storage_dir(const std::string& data_dir) {
+    return data_dir + "/data";
 }
 
 }  // namespace zelu

@@ -1,10 +1,9 @@
 // The system's request to stop (SIGTERM and SIGINT; on Windows the console's Ctrl+C, Ctrl+Break
-// and close events) turned into something a serving loop can wait on: the handler only marks
-// it, whatever thread it lands on. One owner at a time; the previous handling comes back when
+// and close events) turned into something a serving program can wait for: the handler only
+// marks it, whatever thread it lands on. One owner at a time; the previous handling comes back when
 // it goes.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 namespace zelu {
@@ -16,9 +15,8 @@ public:
     StopSignal(const StopSignal&) = delete;
     StopSignal& operator=(const StopSignal&) = delete;
 
-    // A pipe's read end that becomes readable (Linux), or an event handle that becomes
-    // signalled (Windows), once a stop has been asked for.
-    std::intptr_t waitable() const;
+    // Returns once a stop has been asked for.
+    void wait() const;
 
 private:
     struct State;

@@ -1,4 +1,6 @@
-#include "raise_socket.h"
+#include "raise_socket_linux.h"
+
+#include "../window.h"
 
 #include <gio/gio.h>
 #include <gio/gunixsocketaddress.h>

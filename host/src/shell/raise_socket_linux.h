@@ -24,7 +24,4 @@ private:
     GSocketService* service_ = nullptr;
 };
 
-// Asks the window open on `data_dir` to come forward; false when none answers.
-bool raise_running_window(const std::string& data_dir);
-
 }  // namespace zelu

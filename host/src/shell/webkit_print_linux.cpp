@@ -1,4 +1,4 @@
-#include "webkit_print.h"
+#include "webkit_print_linux.h"
 
 #include <gtk/gtk.h>
 

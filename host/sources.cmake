@@ -1,0 +1,59 @@
+# The program's sources and compile settings, for both of its builds: the Linux one
+# (host/CMakeLists.txt) and the Windows cross-build (host/windows/CMakeLists.txt). A source
+# written for one platform only ends in _linux or _windows; every other source is built for both.
+
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+# Every C++ target of ours builds without warnings at this level.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wall> $<$<COMPILE_LANGUAGE:CXX>:-Wextra>)
+
+set(zelu_host_src ${CMAKE_CURRENT_LIST_DIR}/src)
+
+# What the program and the unit tests share: no window, no socket, no platform call.
+set(zelu_core_sources
+  asset_blob.cpp asset_cache.cpp asset_store.cpp brotli_stored.cpp bridge.cpp command_gate.cpp commands.cpp
+  computer_name.cpp documents_folder.cpp http_exchange.cpp link_policy.cpp read_file.cpp served_views.cpp settings.cpp
+  shell/browser_command.cpp shell/serve_reply.cpp embedded.S)
+# The program itself, above the platform's parts.
+set(zelu_program_sources main.cpp app_window.cpp host_messages.cpp serve_mode.cpp)
+set(zelu_linux_sources
+  speech_linux.cpp
+  platform/computer_name_linux.cpp platform/data_dir_claim_linux.cpp platform/desktop_language_linux.cpp platform/documents_folder_linux.cpp
+  platform/folders_linux.cpp platform/process_start_linux.cpp platform/stop_signal_linux.cpp
+  shell/http_server_linux.cpp shell/raise_socket_linux.cpp shell/webkit_print_linux.cpp shell/webkit_window_linux.cpp)
+set(zelu_windows_sources
+  brotli_codec_windows.cpp hub/hub_unavailable_windows.cpp
+  platform/computer_name_windows.cpp platform/data_dir_claim_windows.cpp platform/desktop_language_windows.cpp platform/documents_folder_windows.cpp
+  platform/folders_windows.cpp platform/process_start_windows.cpp platform/stop_signal_windows.cpp
+  platform/wide_text_windows.cpp
+  shell/browser_window_windows.cpp shell/http_server_windows.cpp)
+# The store's Brotli codec: Debian's library on Linux (where the packer, the tests and the
+# benchmarks read the store too), stored streams only in the Windows build.
+set(zelu_linux_codec_sources brotli_codec_linux.cpp)
+# The class hub, in the Linux build only (its store is Debian's SQLite, its password hash OpenSSL's):
+# what it answers, and the command that serves it.
+set(zelu_hub_sources
+  hub/form_body.cpp hub/hub_service.cpp hub/question_texts.cpp hub/secrets.cpp hub/sqlite_store.cpp
+  hub/teacher_access.cpp hub/uploads.cpp)
+set(zelu_hub_program_sources hub/hub_command.cpp hub/hub_server.cpp hub/network_address_linux.cpp)
+foreach(list zelu_core_sources zelu_program_sources zelu_linux_sources zelu_linux_codec_sources zelu_windows_sources
+    zelu_hub_sources zelu_hub_program_sources)
+  list(TRANSFORM ${list} PREPEND ${zelu_host_src}/)
+endforeach()
+
+# Links the asset blob, the bridge script and the window icon into the program (embedded.S),
+# and names the build in the assets' cache validator, written into <generated>/asset_build_id.h.
+function(zelu_embed blob icon generated)
+  set_source_files_properties(${zelu_host_src}/embedded.S PROPERTIES
+    COMPILE_DEFINITIONS "ZELU_ASSET_BLOB=\"${blob}\";ZELU_BRIDGE_SCRIPT=\"${zelu_host_src}/bridge.js\";ZELU_WINDOW_ICON=\"${icon}\""
+    OBJECT_DEPENDS "${blob};${zelu_host_src}/bridge.js;${icon}")
+  add_custom_command(
+    OUTPUT ${generated}/asset_build_id.h
+    COMMAND ${CMAKE_COMMAND} -DBLOB=${blob} -DOUTPUT=${generated}/asset_build_id.h
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/tools/asset_build_id.cmake
+    DEPENDS ${blob} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/tools/asset_build_id.cmake
+    VERBATIM)
+endfunction()
