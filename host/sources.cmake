@@ -25,7 +25,7 @@ set(zelu_linux_sources
   platform/folders_linux.cpp platform/process_start_linux.cpp platform/stop_signal_linux.cpp
   shell/http_server_linux.cpp shell/raise_socket_linux.cpp shell/webkit_print_linux.cpp shell/webkit_window_linux.cpp)
 set(zelu_windows_sources
-  brotli_codec_windows.cpp hub/hub_unavailable_windows.cpp
+  brotli_codec_windows.cpp hub/hub_command_windows.cpp
   platform/computer_name_windows.cpp platform/data_dir_claim_windows.cpp platform/desktop_language_windows.cpp platform/documents_folder_windows.cpp
   platform/folders_windows.cpp platform/process_start_windows.cpp platform/stop_signal_windows.cpp
   platform/wide_text_windows.cpp
@@ -38,7 +38,7 @@ set(zelu_linux_codec_sources brotli_codec_linux.cpp)
 set(zelu_hub_sources
   hub/form_body.cpp hub/hub_service.cpp hub/question_texts.cpp hub/secrets.cpp hub/sqlite_store.cpp
   hub/teacher_access.cpp hub/uploads.cpp)
-set(zelu_hub_program_sources hub/hub_command.cpp hub/hub_server.cpp hub/network_address_linux.cpp)
+set(zelu_hub_program_sources hub/hub_command_linux.cpp hub/hub_server.cpp hub/network_address_linux.cpp)
 foreach(list zelu_core_sources zelu_program_sources zelu_linux_sources zelu_linux_codec_sources zelu_windows_sources
     zelu_hub_sources zelu_hub_program_sources)
   list(TRANSFORM ${list} PREPEND ${zelu_host_src}/)
