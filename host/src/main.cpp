@@ -50,6 +50,8 @@ void print_usage(const zelu::Folders& folders) {
                  "                     standard output (for testing the window)\n"
                  "  --view PATH        open the asset at PATH (\"/bench/floor.html\") instead of\n"
                  "                     the entry view (for benchmarking the window)\n"
+                 "  --hub              run the class hub for the pupils' uploads instead, with\n"
+                 "                     --port N, --bind ADDRESS, --data-dir DIR, --set-password\n"
                  "  --help, --version\n"
                  "\n"
                  "Settings are read key by key: the user's file over the system's,\n"

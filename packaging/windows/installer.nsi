@@ -82,11 +82,28 @@ LangString HubAddressRefused ${LANG_FRENCH} "/HUB= attend l'adresse affichée pa
 ; /HUB=ADDRESS: the class hub's service_base for this computer's pupils, written into the system
 ; settings file unless one exists.
 Function WriteHubSettings
+  ; The address holds slashes, which ${GetOptions} would take for the next option: it is read
+  ; here up to the first blank.
   ${GetParameters} $R0
-  ClearErrors
-  ${GetOptions} $R0 "/HUB=" $R1
-  ${If} ${Errors}
-  ${OrIf} $R1 == ""
+  StrCpy $R1 ""
+  StrLen $R4 $R0
+  ${For} $R5 0 $R4
+    StrCpy $R6 $R0 5 $R5
+    ${If} $R6 == "/HUB="
+      IntOp $R5 $R5 + 5
+      StrCpy $R1 $R0 "" $R5
+      ${Break}
+    ${EndIf}
+  ${Next}
+  StrLen $R4 $R1
+  ${For} $R5 0 $R4
+    StrCpy $R6 $R1 1 $R5
+    ${If} $R6 == " "
+      StrCpy $R1 $R1 $R5
+      ${Break}
+    ${EndIf}
+  ${Next}
+  ${If} $R1 == ""
     Return
   ${EndIf}
   StrCpy $R3 $R1 7

@@ -21,8 +21,11 @@ namespace {
 struct HubOptions {
     HttpListen listen{"0.0.0.0", 0, body_limit};
     bool set_password = false;
+    bool help = false;
     std::optional<fs::path> data_dir;
 };
+
+constexpr const char* usage = "zelu-primary --hub [--port N] [--bind ADDRESS] [--data-dir DIR] [--set-password]";
 
 HubOptions parse(const std::vector<std::string>& arguments) {
     HubOptions options;
@@ -35,6 +38,8 @@ HubOptions parse(const std::vector<std::string>& arguments) {
         if (argument == "--hub") {
         } else if (argument == "--set-password") {
             options.set_password = true;
+        } else if (argument == "--help") {
+            options.help = true;
         } else if (argument == "--port") {
             const std::string text = value();
             if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos ||
@@ -46,9 +51,7 @@ HubOptions parse(const std::vector<std::string>& arguments) {
         } else if (argument == "--data-dir") {
             options.data_dir = fs::u8path(value());
         } else {
-            throw std::invalid_argument("the hub does not take " + argument +
-                                        " (zelu-primary --hub [--port N] [--bind ADDRESS] [--data-dir DIR]"
-                                        " [--set-password])");
+            throw std::invalid_argument("the hub does not take " + argument + " (" + usage + ")");
         }
     }
     return options;
@@ -84,6 +87,12 @@ bool wants_hub(const std::vector<std::string>& arguments) {
 int run_hub_command(const std::vector<std::string>& arguments, const fs::path& data_dir) {
     try {
         const HubOptions options = parse(arguments);
+        if (options.help) {
+            std::cout << usage << "\n\nServes the class hub on this computer's network addresses (all of them, or\n"
+                      << "ADDRESS) and prints the service_base to give the pupils' computers and the\n"
+                      << "teacher's address. --set-password reads the teacher's password and ends.\n";
+            return 0;
+        }
         const fs::path folder = options.data_dir.value_or(data_dir / "hub");
         fs::create_directories(folder);
         auto store = open_sqlite_store((folder / "hub.sqlite").u8string());
