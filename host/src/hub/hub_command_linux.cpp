@@ -18,8 +18,11 @@ namespace fs = std::filesystem;
 namespace zelu::hub {
 namespace {
 
+// The pupils' computers keep the hub's address, port included: the same port at every start.
+constexpr int default_port = 47620;
+
 struct HubOptions {
-    HttpListen listen{"0.0.0.0", 0, body_limit};
+    HttpListen listen{"0.0.0.0", default_port, body_limit};
     bool set_password = false;
     bool help = false;
     std::optional<fs::path> data_dir;
