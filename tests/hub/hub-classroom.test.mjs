@@ -91,7 +91,7 @@ test('results of two computers reach the teacher under their pupils\' names; a w
   await waitForToast(first.page, 'CONGRATULATIONS!!!');
   await profileEntries(1);
   await first.context.close();
-  const second = await takeMock('B', '<b>Kofi</b>');
+  const second = await takeMock('B', '=<b>Kofi</b>');
   await waitForToast(second.page, 'CONGRATULATIONS!!!');
   await profileEntries(2);
   await second.context.close();
@@ -123,17 +123,18 @@ test('results of two computers reach the teacher under their pupils\' names; a w
   const rows = await page.$$eval('#hub-overview tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
   const byName = Object.fromEntries(rows.map((row) => [`${row[0]}/${row[1]}`, row]));
   assert.equal(byName[`${computers.A.name}/Ama`]?.[2], '2', JSON.stringify(rows));
-  assert.equal(byName['PC-B/<b>Kofi</b>']?.[2], '1', JSON.stringify(rows));
-  // A name typed with markup is shown as its text.
+  assert.equal(byName['PC-B/=<b>Kofi</b>']?.[2], '1', JSON.stringify(rows));
+  // A name typed with markup (and starting like a formula) is shown as its text.
   assert.equal(await page.locator('#hub-overview b').count(), 0);
   const mocks = await page.$$eval('#hub-mocks tbody tr', (trs) => trs.map((tr) => tr.cells[0].textContent + '/' + tr.cells[1].textContent));
-  assert.deepEqual(mocks.sort(), [`${computers.A.name}/Ama`, `${computers.A.name}/Ama`, 'PC-B/<b>Kofi</b>'].sort());
+  assert.deepEqual(mocks.sort(), [`${computers.A.name}/Ama`, `${computers.A.name}/Ama`, 'PC-B/=<b>Kofi</b>'].sort());
 
   // The export: the marksheet's CSV rules (byte-order mark, CRLF, formula-safe texts).
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#hub-export')]);
   const csv = await (await download.createReadStream()).toArray().then((chunks) => Buffer.concat(chunks).toString('utf8'));
   assert.ok(csv.startsWith('\uFEFFComputer,Pupil,Date,'), csv.slice(0, 60));
   assert.equal(csv.split('\r\n').filter(Boolean).length, 1 + 3 + 3);  // header, 3 tests, 3 mock records
+  assert.ok(csv.includes(",'=<b>Kofi</b>,"), 'a name starting like a formula stays text');
   await context.close();
 });
 
