@@ -37,6 +37,20 @@ export default [
     rules: { 'no-unused-vars': unusedVars },
   },
   {
+    // The class hub's teacher's view: a page of its own, with Chart.js and the marksheet's CSV
+    // helpers loaded before it.
+    files: ['src/hub/*.js'],
+    languageOptions: {
+      sourceType: 'script',
+      ecmaVersion: 2022,
+      globals: {
+        ...globals.browser, Chart: 'readonly', _csv_line: 'readonly', _csv_text: 'readonly', _iso_local: 'readonly',
+        _clock_text: 'readonly', _time_seconds: 'readonly',
+      },
+    },
+    rules: { 'no-unused-vars': unusedVars },
+  },
+  {
     // Tests and benchmarks run in Node; the functions they hand to the page run there, beside
     // the application's globals.
     files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'scripts/**/*.mjs', 'eslint.config.mjs'],

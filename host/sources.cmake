@@ -15,27 +15,33 @@ set(zelu_host_src ${CMAKE_CURRENT_LIST_DIR}/src)
 # What the program and the unit tests share: no window, no socket, no platform call.
 set(zelu_core_sources
   asset_blob.cpp asset_cache.cpp asset_store.cpp brotli_stored.cpp bridge.cpp command_gate.cpp commands.cpp
-  documents_folder.cpp http_exchange.cpp link_policy.cpp read_file.cpp served_views.cpp settings.cpp
+  computer_name.cpp documents_folder.cpp http_exchange.cpp link_policy.cpp read_file.cpp served_views.cpp settings.cpp
   shell/browser_command.cpp shell/serve_reply.cpp embedded.S)
 # The program itself, above the platform's parts.
 set(zelu_program_sources main.cpp app_window.cpp host_messages.cpp serve_mode.cpp)
 set(zelu_linux_sources
   speech_linux.cpp
-  platform/data_dir_claim_linux.cpp platform/desktop_language_linux.cpp platform/documents_folder_linux.cpp
+  platform/computer_name_linux.cpp platform/data_dir_claim_linux.cpp platform/desktop_language_linux.cpp platform/documents_folder_linux.cpp
   platform/folders_linux.cpp platform/process_start_linux.cpp platform/stop_signal_linux.cpp
   shell/http_server_linux.cpp shell/raise_socket_linux.cpp shell/webkit_print_linux.cpp shell/webkit_window_linux.cpp)
 set(zelu_windows_sources
-  brotli_codec_windows.cpp
-  platform/data_dir_claim_windows.cpp platform/desktop_language_windows.cpp platform/documents_folder_windows.cpp
-  platform/folders_windows.cpp platform/new_file_windows.cpp platform/process_start_windows.cpp
-  platform/stop_signal_windows.cpp
-  platform/wide_text_windows.cpp
+  brotli_codec_windows.cpp hub/hub_command_windows.cpp
+  platform/computer_name_windows.cpp platform/data_dir_claim_windows.cpp platform/desktop_language_windows.cpp
+  platform/documents_folder_windows.cpp platform/folders_windows.cpp platform/new_file_windows.cpp
+  platform/process_start_windows.cpp platform/stop_signal_windows.cpp platform/wide_text_windows.cpp
   shell/browser_window_windows.cpp shell/http_server_windows.cpp)
 # The platform's parts the core stands on, on Linux a library of their own with the core (the
 # packer, the tests and the benchmarks use them too): the store's Brotli codec (Debian's library;
 # the Windows build reads stored streams only) and writing a file under a new name.
 set(zelu_linux_core_sources brotli_codec_linux.cpp platform/new_file_linux.cpp)
-foreach(list zelu_core_sources zelu_program_sources zelu_linux_sources zelu_linux_core_sources zelu_windows_sources)
+# The class hub, in the Linux build only (its store is Debian's SQLite, its password hash OpenSSL's):
+# what it answers, and the command that serves it.
+set(zelu_hub_sources
+  hub/form_body.cpp hub/hub_service.cpp hub/question_texts.cpp hub/secrets.cpp hub/sqlite_store.cpp
+  hub/teacher_access.cpp hub/uploads.cpp)
+set(zelu_hub_program_sources hub/hub_command_linux.cpp hub/hub_server.cpp hub/network_address_linux.cpp)
+foreach(list zelu_core_sources zelu_program_sources zelu_linux_sources zelu_linux_core_sources zelu_windows_sources
+    zelu_hub_sources zelu_hub_program_sources)
   list(TRANSFORM ${list} PREPEND ${zelu_host_src}/)
 endforeach()
 

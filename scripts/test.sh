@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: C++ formatting, C++ units (CTest, also once under the
 # sanitizers), the lint of the JavaScript (ESLint), the views in Chromium against the served
-# program, the Debian package (tests/e2e/package.test.mjs), the real window under Xvfb, and the
+# program, the Debian package (tests/e2e/package.test.mjs), the class hub with the program pointed at
+# it (tests/hub/), the real window under Xvfb, and the
 # Windows program and its installer under wine.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +23,10 @@ echo "== Lint of the views' scripts, the tests and the benchmarks (ESLint)"
 npm run --silent lint || status=1
 echo "== Views in Chromium, and the Debian package"
 node --test --test-concurrency=1 --test-reporter=tap tests/e2e/ || status=1
+echo "== The class hub: the program against a real hub, its load and a crash"
+hub_start=$SECONDS
+node --test --test-concurrency=1 --test-reporter=tap tests/hub/ || status=1
+echo "(the class hub: $((SECONDS - hub_start)) s)"
 echo "== The window under Xvfb"
 xvfb-run -a -s "-screen 0 1280x1024x24" node --test --test-concurrency=1 --test-reporter=tap tests/desktop/ || status=1
 echo "== The Windows program under wine"

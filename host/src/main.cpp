@@ -1,5 +1,7 @@
 // zelu-primary: opens the window, or serves the views on loopback with --serve.
 #include "app_window.h"
+#include "computer_name.h"
+#include "hub/hub_command.h"
 #include "identity.h"
 #include "platform/desktop_language.h"
 #include "platform/folders.h"
@@ -48,6 +50,8 @@ void print_usage(const zelu::Folders& folders) {
                  "                     standard output (for testing the window)\n"
                  "  --view PATH        open the asset at PATH (\"/bench/floor.html\") instead of\n"
                  "                     the entry view (for benchmarking the window)\n"
+                 "  --hub              run the class hub for the pupils' uploads instead, with\n"
+                 "                     --port N, --bind ADDRESS, --data-dir DIR, --set-password\n"
                  "  --help, --version\n"
                  "\n"
                  "Settings are read key by key: the user's file over the system's,\n"
@@ -111,6 +115,7 @@ std::string read_text(const fs::path& file) {
 int main(int argc, char** argv) {
     const auto arguments = zelu::start_process(argc, argv);
     const zelu::Folders folders = zelu::standard_folders();
+    if (zelu::hub::wants_hub(arguments)) return zelu::hub::run_hub_command(arguments, folders.data_dir);
     std::optional<Options> options;
     zelu::Settings settings;
     try {
@@ -120,6 +125,7 @@ int main(int argc, char** argv) {
         settings =
             zelu::load_settings(folders.system_settings, options->settings.value_or(folders.user_settings), problems);
         if (!problems.str().empty()) std::cerr << "zelu-primary: " << problems.str();
+        settings.service_base = zelu::with_computer_name(settings.service_base, zelu::this_computer_name());
     } catch (const std::exception& error) {
         std::cerr << "zelu-primary: " << error.what() << '\n';
         return 2;

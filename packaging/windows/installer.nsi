@@ -8,7 +8,9 @@
 ;   OUTFILE   where the installer goes
 ; A learner's data (%LOCALAPPDATA%\zozarez.zelu.primary) and the settings files are never
 ; touched: installing over an older version replaces only the program's own files, and
-; uninstalling removes only those.
+; uninstalling removes only those. The one exception is asked for: /HUB=ADDRESS (IT staff,
+; usually with /S) writes the system settings file that points a pupil's computer at the class
+; hub, when the computer has none yet.
 
 Unicode true
 Target amd64-unicode
@@ -18,6 +20,8 @@ ManifestSupportedOS all
 
 !include MUI2.nsh
 !include LogicLib.nsh
+!include FileFunc.nsh
+!include WordFunc.nsh
 
 !define NAME "Zelu Zozarez"
 !define PUBLISHER "The Zelu Zozarez makers"
@@ -70,6 +74,67 @@ LangString ProgramNotWritten ${LANG_FRENCH} "Impossible d'écrire $INSTDIR\${EXE
 LangString ReservationFailed ${LANG_ENGLISH} "The address ${URL} could not be reserved for the computer's users (netsh exit code $0). Pupils who are not administrators may not be able to start ${NAME}; reserve it with: netsh http add urlacl url=${URL} sddl=${URL_USERS}"
 LangString ReservationFailed ${LANG_FRENCH} "L'adresse ${URL} n'a pas pu être réservée aux utilisateurs de l'ordinateur (code de sortie de netsh : $0). Les élèves qui ne sont pas administrateurs risquent de ne pas pouvoir lancer ${NAME} ; réservez-la avec : netsh http add urlacl url=${URL} sddl=${URL_USERS}"
 
+LangString HubSettingsKept ${LANG_ENGLISH} "$R2 exists already and was left as it is: set its $\"service_base$\" to $R1 by hand."
+LangString HubSettingsKept ${LANG_FRENCH} "$R2 existe déjà et n'a pas été modifié : mettez-y $\"service_base$\" à $R1 à la main."
+LangString HubAddressRefused ${LANG_ENGLISH} "/HUB= needs the address the class hub printed (http://...), without quotes or backslashes."
+LangString HubAddressRefused ${LANG_FRENCH} "/HUB= attend l'adresse affichée par le poste du maître (http://...), sans guillemets ni barres obliques inverses."
+
+; /HUB=ADDRESS: the class hub's service_base for this computer's pupils, written into the system
+; settings file unless one exists.
+Function WriteHubSettings
+  ; The address holds slashes, which ${GetOptions} would take for the next option: it is read
+  ; here up to the first blank.
+  ${GetParameters} $R0
+  StrCpy $R1 ""
+  StrLen $R4 $R0
+  ${For} $R5 0 $R4
+    StrCpy $R6 $R0 5 $R5
+    ${If} $R6 == "/HUB="
+      IntOp $R5 $R5 + 5
+      StrCpy $R1 $R0 "" $R5
+      ${Break}
+    ${EndIf}
+  ${Next}
+  StrLen $R4 $R1
+  ${For} $R5 0 $R4
+    StrCpy $R6 $R1 1 $R5
+    ${If} $R6 == " "
+      StrCpy $R1 $R1 $R5
+      ${Break}
+    ${EndIf}
+  ${Next}
+  ${If} $R1 == ""
+    Return
+  ${EndIf}
+  StrCpy $R3 $R1 7
+  ${If} $R3 != "http://"
+    MessageBox MB_ICONSTOP "$(HubAddressRefused)" /SD IDOK
+    Return
+  ${EndIf}
+  ClearErrors
+  ${WordFind} $R1 '"' "E#" $R3
+  ${IfNot} ${Errors}
+    MessageBox MB_ICONSTOP "$(HubAddressRefused)" /SD IDOK
+    Return
+  ${EndIf}
+  ClearErrors
+  ${WordFind} $R1 "\" "E#" $R3
+  ${IfNot} ${Errors}
+    MessageBox MB_ICONSTOP "$(HubAddressRefused)" /SD IDOK
+    Return
+  ${EndIf}
+  StrCpy $R2 "$APPDATA\zelu-primary\settings.json"
+  ${If} ${FileExists} $R2
+    DetailPrint "$(HubSettingsKept)"
+    MessageBox MB_ICONEXCLAMATION "$(HubSettingsKept)" /SD IDOK
+    Return
+  ${EndIf}
+  CreateDirectory "$APPDATA\zelu-primary"
+  FileOpen $R3 $R2 w
+  FileWrite $R3 '{"service_base": "$R1"}$\r$\n'
+  FileClose $R3
+FunctionEnd
+
 Function .onInit
   SetShellVarContext all
   UserInfo::GetAccountType
@@ -120,6 +185,8 @@ Section "Install"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   SectionGetSize 0 $0
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+
+  Call WriteHubSettings
 
   ; The reservation is made afresh, so that an upgrade leaves exactly this one in place.
   nsExec::Exec '"$SYSDIR\netsh.exe" http delete urlacl url=${URL}'

@@ -6,6 +6,11 @@
 
 var _score_upload_path = 'Misc/backup_udata';
 
+// The pupils' upload, sent after a score upload when the service asks for it (a class hub
+// answers with `pupils` "wanted"): the active class's learner profiles and the tests filed
+// under their names.
+var _pupils_upload_path = 'Misc/backup_pupils';
+
 var _mock_upload_paths = {
   'school-mock': 'Misc/backup_school_mock',
   'country-mock': 'Misc/backup_country_mock',
@@ -76,6 +81,7 @@ function sync_scores() {
         quiz_count: values[3] == null ? null : values[3],
       };
       return _post_to_service(_score_upload_path, body).then(function (reply) {
+        if (reply && !reply.err && reply.pupils === 'wanted') sync_pupils();
         return _react_to_reply(reply, false, 'uscore_status_' + key, record.user);
       });
     });
@@ -123,6 +129,34 @@ function sync_mock_scores(category = 'school-mock') {
       };
       return _post_to_service(path, body).then(function (reply) {
         return _react_to_reply(reply, true, list_key, user);
+      });
+    });
+  });
+}
+
+// The pupils' upload: the learner profiles made in the active record's class and their profile
+// score entries of that class (without the whole score record, which the score upload carries).
+// Its reply is not shown. Resolves with true once it was answered.
+function sync_pupils() {
+  return userData().then(function (record) {
+    if (!record || !record.user) return false;
+    var school_class = String(record.user.class);
+    return Promise.all([getItem('psuedo_users'), getItem('psuedo')]).then(function (values) {
+      var profiles = (Array.isArray(values[0]) ? values[0] : []).filter(function (profile) {
+        return profile && String(profile.class) === school_class;
+      });
+      var entries = (Array.isArray(values[1]) ? values[1] : []).filter(function (entry) {
+        return entry && entry.score && String(entry.score.class) === school_class;
+      }).map(function (entry) {
+        var score = entry.score;
+        return {
+          name: entry.name,
+          score: { percentage: score.percentage, subject: score.subject, topic: score.topic, date: score.date, class: score.class, id: score.id },
+        };
+      });
+      var body = { _key: record._key, class: school_class, profiles: profiles, entries: entries };
+      return _post_to_service(_pupils_upload_path, body).then(function (reply) {
+        return reply !== null;
       });
     });
   });

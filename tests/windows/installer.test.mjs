@@ -26,6 +26,9 @@ const newerVersion = version.replace(/\d+$/, (patch) => String(Number(patch) + 1
 const defaultPort = readFileSync(path.join(root, 'host/src/settings.h'), 'utf8').match(/int window_port = (\d+);/)[1];
 const reservation = `http://127.0.0.1:${defaultPort}/`;
 
+// A class hub's address as the hub prints it, for /HUB=.
+const hubAddress = 'http://10.0.0.2:40417/Xq3ab9Rk8ZzT4mWp2LcV/{computer}/api_v3/';
+
 const uninstallKey = 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zozarez.zelu.primary';
 const windowsSizes = [16, 24, 32, 48, 64, 256];
 
@@ -55,13 +58,13 @@ function stopWine() {
 // that ends within a second never reached the installer (wine itself could not start it: an
 // installer takes longer than that to unpack), so it is tried once more; any other failure
 // fails the test with what wine printed.
-function runSilently(setup, env = english) {
+function runSilently(setup, env = english, options = []) {
   const log = path.join(box.prefix, 'setup-output.txt');
   const run = () => {
     const output = openSync(log, 'w');
     const started = performance.now();
     try {
-      const { status, signal, error } = spawnSync('wine', [setup, '/S'], { env, stdio: ['ignore', output, output], timeout: 120_000 });
+      const { status, signal, error } = spawnSync('wine', [setup, '/S', ...options], { env, stdio: ['ignore', output, output], timeout: 120_000 });
       return { status, signal, error, quick: performance.now() - started < 1000 };
     } finally {
       closeSync(output);
@@ -185,7 +188,10 @@ describe('the Windows installer under wine', () => {
   after(() => box?.close());
 
   it('a silent install puts the program, its Start-menu entry and its uninstall entry in place', () => {
-    runSilently(installer);
+    runSilently(installer, english, [`/HUB=${hubAddress}`]);
+    // IT staff's /HUB= points the computer at the class hub, in the system settings file.
+    assert.deepEqual(JSON.parse(readFileSync(path.join(folders.systemSettings, 'settings.json'), 'utf8')),
+      { service_base: hubAddress });
     assert.ok(readFileSync(path.join(installed(), 'zelu-primary.exe')).equals(readFileSync(program)), 'the program as built');
 
     assert.ok(shortcutSays('C:\\Program Files\\Zelu Zozarez\\zelu-primary.ico'), 'the shortcut shows the icon');
@@ -238,7 +244,8 @@ describe('the Windows installer under wine', () => {
     startWine(french);
     const open = await serveInstalled(french);
     try {
-      runSilently(newer, french);
+      // A computer that has a system settings file keeps it as it is, /HUB= or not.
+      runSilently(newer, french, [`/HUB=${hubAddress}`]);
     } finally {
       await open.stop();
     }

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <list>
@@ -159,10 +160,33 @@ public:
         const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
             answer(request, response);
         };
+        // Bodies are read here rather than by the library, which refuses form bodies above 8 KB
+        // whatever the payload limit.
+        const auto handle_body = [this, body_limit](const httplib::Request& request, httplib::Response& response,
+                                                    const httplib::ContentReader& reader) {
+            std::string body;
+            const bool whole = reader([&body, body_limit](const char* data, std::size_t size) {
+                if (body.size() + size > body_limit) {
+                    body.resize(body_limit);
+                    return false;
+                }
+                body.append(data, size);
+                return true;
+            });
+            if (!whole) {
+                // Too long as announced or as sent, or cut short.
+                const std::string announced = request.get_header_value("Content-Length");
+                const bool too_long =
+                    body.size() == body_limit || std::strtoull(announced.c_str(), nullptr, 10) > body_limit;
+                response.status = too_long ? 413 : 400;
+                return;
+            }
+            answer(request, response, std::move(body));
+        };
         Get(".*", handle);
-        Post(".*", handle);
-        Put(".*", handle);
-        Patch(".*", handle);
+        Post(".*", handle_body);
+        Put(".*", handle_body);
+        Patch(".*", handle_body);
         Delete(".*", handle);
         Options(".*", handle);
     }
@@ -185,7 +209,11 @@ private:
     static constexpr const char* accepted_encodings = "X-Zelu-Accept-Encoding";
 
     void answer(const httplib::Request& request, httplib::Response& response) const {
-        HttpRequest exchange{request.method, request.target, {}, request.body, request.remote_addr};
+        answer(request, response, request.body);
+    }
+
+    void answer(const httplib::Request& request, httplib::Response& response, std::string body) const {
+        HttpRequest exchange{request.method, request.target, {}, std::move(body), request.remote_addr};
         for (const auto& [name, value] : request.headers)
             exchange.headers.emplace_back(name == accepted_encodings ? "Accept-Encoding" : name, value);
         HttpAnswer answer = handler_(exchange);
