@@ -8,48 +8,17 @@
 // until its first page is drawn and until every row is (its loader's closing delay is not
 // counted).
 // Usage: node bench/assessment.mjs [repetitions]   (ZELU_BINARY picks another program)
-import { launchBrowser, navigate, settled, startServer } from '../tests/e2e/harness.mjs';
+import { launchBrowser, startServer } from '../tests/e2e/harness.mjs';
 import { fillScoreList, leaveView, median, ms, openBenchApp, quiet, recordRead } from './lib/page.mjs';
+import { markTest, startMockTest } from './lib/test-view.mjs';
 
 const repetitions = Number(process.argv[2] || 7);
 const SUBJECT = 'Mathematics';
 
-// One test: open the test view, start the mock mode test, mark it. Both times are taken in
-// the page, from the click until the frame that shows the change has been drawn.
+// One test: open the test view, start the mock mode test, mark it, close the verdict and leave.
 async function oneTest(page) {
-  await navigate(page, `/evaluation/${SUBJECT}/`, 'evaluation-page');
-  await page.waitForSelector('.popup-zelu.modal-in');
-  await settled(page);
-  await quiet(page);
-  const start = await page.evaluate(() => new Promise((resolve) => {
-    const submit = document.querySelector('.page-current #submit');
-    const begin = performance.now();
-    const seen = new MutationObserver(() => {
-      if (getComputedStyle(submit).display === 'none') return;
-      seen.disconnect();
-      const shown = performance.now();
-      window.afterFrame(() => resolve({
-        shown: shown - begin, painted: performance.now() - begin,
-        questions: document.querySelectorAll('.page-current .question-container').length,
-      }));
-    });
-    seen.observe(submit, { attributes: true, attributeFilter: ['style'] });
-    document.querySelector('.popup-zelu .mock-exams').click();
-  }));
-  await quiet(page);
-  const mark = await page.evaluate(() => new Promise((resolve) => {
-    const popup = document.querySelector('.popup-zelu-results');
-    const begin = performance.now();
-    const seen = new MutationObserver(() => {
-      if (!popup.classList.contains('modal-in')) return;
-      seen.disconnect();
-      const shown = performance.now();
-      window.afterFrame(() => resolve({ shown: shown - begin, painted: performance.now() - begin }));
-    });
-    seen.observe(popup, { attributes: true, attributeFilter: ['class'] });
-    document.querySelector('.page-current #submit').click();
-  }));
-  await quiet(page);
+  const start = await startMockTest(page, SUBJECT);
+  const mark = await markTest(page);
   await page.click('.popup-zelu-results #psuedo-btn');
   await leaveView(page);
   return { start, mark };

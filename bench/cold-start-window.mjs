@@ -16,7 +16,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { availableParallelism, loadavg, tmpdir } from 'node:os';
 import path from 'node:path';
 import { startWindow } from '../tests/desktop/harness.mjs';
-import { watchHomeReady } from './lib/home.mjs';
+import { reportWhenSet, watchHomeReady } from './lib/home.mjs';
 import { machineBusyMs } from './lib/machine-cpu.mjs';
 import { median } from './lib/page.mjs';
 import { processesGone, watchTreeMemory } from './lib/tree-memory.mjs';
@@ -25,21 +25,6 @@ const repetitions = Number(process.argv[2] || 3);
 if (!process.env.DISPLAY) {
   console.error('cold-start-window: no display; run it under xvfb-run -a');
   process.exit(2);
-}
-
-// In the page, before its scripts: reports, once, the system time at which the page sets
-// `window[name]`, and the page's own time of it (from its navigation).
-function reportWhenSet(name) {
-  if (window.top !== window) return;
-  let value;
-  Object.defineProperty(window, name, {
-    configurable: true,
-    get: () => value,
-    set(moment) {
-      if (value === undefined) console.log('PROBE ' + JSON.stringify({ name, at: Date.now(), sinceNavigation: moment }));
-      value = moment;
-    },
-  });
 }
 
 const kinds = {

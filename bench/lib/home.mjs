@@ -32,3 +32,23 @@ export function watchHomeReady() {
     return request;
   };
 }
+
+// In the page, before its scripts: reports, once, the system time at which the page sets
+// `window[name]`, and the page's own time of it (from its navigation): as a console line
+// "PROBE {...}", or to the page's function `sink` when one is named.
+export function reportWhenSet(name, sink) {
+  if (window.top !== window) return;
+  let value;
+  Object.defineProperty(window, name, {
+    configurable: true,
+    get: () => value,
+    set(moment) {
+      if (value === undefined) {
+        const report = JSON.stringify({ name, at: Date.now(), sinceNavigation: moment });
+        if (sink) window[sink](report);
+        else console.log('PROBE ' + report);
+      }
+      value = moment;
+    },
+  });
+}

@@ -4,7 +4,7 @@
 // thread waited for a core.
 
 const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'v8.execute',
-  'blink.user_timing', 'loading', 'IndexedDB', 'blink', 'disabled-by-default-v8.gc'];
+  'blink.user_timing', 'loading', 'IndexedDB', 'blink', 'disabled-by-default-v8.gc', 'disabled-by-default-devtools.timeline.stack'];
 
 // Starts tracing `page`; `stop()` resolves to the trace's events.
 export async function startTrace(page) {

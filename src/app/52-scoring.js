@@ -142,17 +142,17 @@ function percentage_display(correct, total, $popup = $$('.page-current .popup-ze
 }
 
 // Marks the test: answers shown, counter raised, clock stopped, blocks coloured, verdict shown,
-// then the record filed.
+// then the record filed. The verdict goes in before the blocks change: it reads the grade's
+// colour from the computed style, which costs nothing while the page is as it was drawn, and a
+// style recalculation of every block of the marked page once they have changed.
 function showResults(questions, quizContainer, resultsContainer, _key, user, category, tutor_id) {
   var $blocks = $$(quizContainer).find('.question-container');
-  // One class for the whole test: the page is laid out once, not once per block.
-  $$(quizContainer).addClass('marked');
   _quiz_count(_key);
   _freeze_clock();
   var correct = [];
   var wrong = [];
   var asked = [];
-  questions.forEach(function (question, position) {
+  var verdicts = questions.map(function (question, position) {
     var block = $blocks[position];
     var ticked = block ? block.querySelector('.answers input[name="question' + position + '"]:checked') : null;
     var answer = ticked ? ticked.value : undefined;
@@ -162,12 +162,15 @@ function showResults(questions, quizContainer, resultsContainer, _key, user, cat
       wrong.push({ qn_id: question.question_id, u_ans: answer });
     }
     asked.push(question.question_id);
-    if (block) {
-      block.classList.add(answer === 'a' ? 'answered-right' : 'answered-wrong');
-    }
+    return answer === 'a' ? 'answered-right' : 'answered-wrong';
   });
   var $verdict = $$(quizContainer).parents('.page').find('.popup-zelu-results');
   var percentage = percentage_display(correct.length, questions.length, $verdict);
+  // One class for the whole test: the page is laid out once, not once per block.
+  $$(quizContainer).addClass('marked');
+  verdicts.forEach(function (verdict, position) {
+    if ($blocks[position]) $blocks[position].classList.add(verdict);
+  });
   var time = _time_taken();
   var marked_at = new Date();
   var list_key = 'uscore_status_' + _key;
