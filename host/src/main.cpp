@@ -1,4 +1,5 @@
-// zelu-primary: opens the window, or serves the views on loopback with --serve.
+// zelu-primary: opens the window, serves the views on loopback with --serve, or runs the class hub
+// with --hub.
 #include "app_window.h"
 #include "computer_name.h"
 #include "hub/hub_command.h"
