@@ -1,6 +1,6 @@
 #include "bank_summary.hpp"
 
-#include "bank_checks.hpp"
+#include "html_text.hpp"
 
 #include <cstdio>
 
@@ -14,18 +14,22 @@ std::string share_text(std::size_t part, std::size_t whole) {
 }
 
 std::string summary_table(const std::vector<SubjectSummary>& summaries) {
-    char line[200];
-    std::snprintf(line, sizeof line, "  %-5s %-18s %9s %9s %7s %5s %14s %15s %11s %11s %12s\n", "class", "subject",
+    char line[320];
+    std::snprintf(line, sizeof line, "  %-5s %-18s %9s %9s %7s %5s %14s %15s %11s %11s %12s %8s\n", "class", "subject",
                   "questions", "generated", "lessons", "notes", "without a note", "duplicate stems", "four-choice",
-                  "key longest", "key shortest");
+                  "key longest", "key shortest", "pictures");
     std::string table = line;
     for (const auto& s : summaries) {
-        const bool held = s.class_number >= first_class_with_full_questions;
-        std::snprintf(line, sizeof line, "  %-5d %-18s %9zu %9zu %7zu %5zu %14zu %15zu %11s %11s %12s\n",
-                      s.class_number, s.subject.c_str(), s.questions, s.generated, s.lessons, s.notes,
+        const bool held = s.full_questions;
+        // Padded by characters, not bytes: "Géographie" lines up with "Mathematics".
+        const std::size_t width = character_count(s.subject);
+        const std::string subject = s.subject + std::string(width < 18 ? 18 - width : 0, ' ');
+        std::snprintf(line, sizeof line, "  %-5d %s %9zu %9zu %7zu %5zu %14zu %15zu %11s %11s %12s %8s\n",
+                      s.class_number, subject.c_str(), s.questions, s.generated, s.lessons, s.notes,
                       s.lessons_without_note, s.duplicate_stems, held ? std::to_string(s.four_choice).c_str() : "-",
                       held ? share_text(s.key_longest, s.four_choice).c_str() : "-",
-                      held ? share_text(s.key_shortest, s.four_choice).c_str() : "-");
+                      held ? share_text(s.key_shortest, s.four_choice).c_str() : "-",
+                      share_text(s.pictures, s.questions).c_str());
         table += line;
     }
     return table;
