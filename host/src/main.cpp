@@ -1,5 +1,6 @@
 // zelu-primary: opens the window, or serves the views on loopback with --serve.
 #include "app_window.h"
+#include "asset_store.h"
 #include "identity.h"
 #include "platform/desktop_language.h"
 #include "platform/folders.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
         settings =
             zelu::load_settings(folders.system_settings, options->settings.value_or(folders.user_settings), problems);
         if (!problems.str().empty()) std::cerr << "zelu-primary: " << problems.str();
+        zelu::AssetStore::builtin().serve_edition(settings.content_edition);
     } catch (const std::exception& error) {
         std::cerr << "zelu-primary: " << error.what() << '\n';
         return 2;
