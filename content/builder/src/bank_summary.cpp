@@ -2,6 +2,7 @@
 
 #include "html_text.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zelu::content {
@@ -14,16 +15,21 @@ std::string share_text(std::size_t part, std::size_t whole) {
 }
 
 std::string summary_table(const std::vector<SubjectSummary>& summaries) {
+    // The subject column is as wide as the longest name, counted in characters ("Géographie" lines
+    // up with "Mathematics"), and at least 18.
+    std::size_t width = 18;
+    for (const auto& s : summaries) width = std::max(width, character_count(s.subject));
+    const auto padded = [width](const std::string& name) {
+        return name + std::string(width - character_count(name), ' ');
+    };
     char line[320];
-    std::snprintf(line, sizeof line, "  %-5s %-18s %9s %9s %7s %5s %14s %15s %11s %11s %12s %8s\n", "class", "subject",
-                  "questions", "generated", "lessons", "notes", "without a note", "duplicate stems", "four-choice",
-                  "key longest", "key shortest", "pictures");
+    std::snprintf(line, sizeof line, "  %-5s %s %9s %9s %7s %5s %14s %15s %11s %11s %12s %8s\n", "class",
+                  padded("subject").c_str(), "questions", "generated", "lessons", "notes", "without a note",
+                  "duplicate stems", "four-choice", "key longest", "key shortest", "pictures");
     std::string table = line;
     for (const auto& s : summaries) {
         const bool held = s.full_questions;
-        // Padded by characters, not bytes: "Géographie" lines up with "Mathematics".
-        const std::size_t width = character_count(s.subject);
-        const std::string subject = s.subject + std::string(width < 18 ? 18 - width : 0, ' ');
+        const std::string subject = padded(s.subject);
         std::snprintf(line, sizeof line, "  %-5d %s %9zu %9zu %7zu %5zu %14zu %15zu %11s %11s %12s %8s\n",
                       s.class_number, subject.c_str(), s.questions, s.generated, s.lessons, s.notes,
                       s.lessons_without_note, s.duplicate_stems, held ? std::to_string(s.four_choice).c_str() : "-",
