@@ -32,7 +32,6 @@ public:
     // Which edition's content snapshot the entry view gets at /assets/js/db.js (the anglophone
     // one unless told; an edition whose snapshot the store does not hold changes nothing).
     void serve_edition(ContentEdition edition) { edition_ = edition; }
-    ContentEdition edition() const { return edition_; }
     // What tells this store's answers apart from another edition's in an entity tag: empty for
     // the anglophone edition, else the edition's name.
     std::string edition_variant() const;
