@@ -15,6 +15,7 @@ set(zelu_host_src ${CMAKE_CURRENT_LIST_DIR}/src)
 # What the program and the unit tests share: no window, no socket, no platform call.
 set(zelu_core_sources
   asset_blob.cpp asset_cache.cpp asset_store.cpp brotli_stored.cpp bridge.cpp command_gate.cpp commands.cpp
+  content_edition.cpp
   computer_name.cpp documents_folder.cpp http_exchange.cpp link_policy.cpp read_file.cpp served_views.cpp settings.cpp
   shell/browser_command.cpp shell/serve_reply.cpp embedded.S)
 # The program itself, above the platform's parts.

@@ -72,8 +72,8 @@ AssetStore::AssetStore(std::string_view blob) {
     }
 }
 
-const AssetStore& AssetStore::builtin() {
-    static const AssetStore store(
+AssetStore& AssetStore::builtin() {
+    static AssetStore store(
         std::string_view(zelu_asset_blob_start, static_cast<std::size_t>(zelu_asset_blob_end - zelu_asset_blob_start)));
     return store;
 }
@@ -85,10 +85,15 @@ std::optional<std::string> AssetStore::resolve(std::string_view request_path) co
     while (!path.empty() && path.front() == '/') path.erase(0, 1);
     if (path.empty()) path = "index.html";
     const std::string key = "/" + path;
+    if (key == snapshot_address && contains(snapshot_key(edition_))) return snapshot_key(edition_);
     for (const std::string& candidate : {key, key + ".html", key + "/index.html"})
         if (contains(candidate)) return candidate;
     if (contains("/index.html")) return std::string("/index.html");
     return std::nullopt;
+}
+
+std::string AssetStore::edition_variant() const {
+    return edition_ == ContentEdition::anglophone ? "" : name_of(edition_);
 }
 
 std::optional<Asset> AssetStore::serve(std::string_view request_path) const {

@@ -2,6 +2,8 @@
 // into the program. Files are decompressed on request and never written to disk.
 #pragma once
 
+#include "content_edition.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,12 +25,21 @@ public:
     // blob is malformed.
     explicit AssetStore(std::string_view blob);
 
-    // The store linked into this program.
-    static const AssetStore& builtin();
+    // The store linked into this program. Its edition is chosen once at start, before anything
+    // is served.
+    static AssetStore& builtin();
+
+    // Which edition's content snapshot the entry view gets at /assets/js/db.js (the anglophone
+    // one unless told; an edition whose snapshot the store does not hold changes nothing).
+    void serve_edition(ContentEdition edition) { edition_ = edition; }
+    // What tells this store's answers apart from another edition's in an entity tag: empty for
+    // the anglophone edition, else the edition's name.
+    std::string edition_variant() const;
 
     // Answers a request path through the lookup chain: strip one trailing "/", percent-decode,
-    // empty means the entry view; then the path, the path + ".html", the path + "/index.html",
-    // and finally the entry view. Nothing is returned only when even the entry view is missing.
+    // empty means the entry view; then the path (the snapshot's address gives the chosen
+    // edition's snapshot), the path + ".html", the path + "/index.html", and finally the entry
+    // view. Nothing is returned only when even the entry view is missing.
     std::optional<Asset> serve(std::string_view request_path) const;
 
     // The key the lookup chain settles on, without decompressing anything.
@@ -50,6 +61,7 @@ private:
         std::size_t size;
     };
     std::unordered_map<std::string, Entry> entries_;
+    ContentEdition edition_ = ContentEdition::anglophone;
 };
 
 // Percent-decodes a path; malformed escapes ("%zz", a lone "%") are kept as they are.

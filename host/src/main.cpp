@@ -1,6 +1,7 @@
 // zelu-primary: opens the window, serves the views on loopback with --serve, or runs the class hub
 // with --hub.
 #include "app_window.h"
+#include "asset_store.h"
 #include "computer_name.h"
 #include "hub/hub_command.h"
 #include "identity.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
             zelu::load_settings(folders.system_settings, options->settings.value_or(folders.user_settings), problems);
         if (!problems.str().empty()) std::cerr << "zelu-primary: " << problems.str();
         settings.service_base = zelu::with_computer_name(settings.service_base, zelu::this_computer_name());
+        zelu::AssetStore::builtin().serve_edition(settings.content_edition);
     } catch (const std::exception& error) {
         std::cerr << "zelu-primary: " << error.what() << '\n';
         return 2;

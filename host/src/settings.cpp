@@ -54,6 +54,14 @@ Settings parse_settings(const std::string& text, const std::string& origin, Sett
             throw SettingsError("settings file " + origin + ": \"window_port\" must be a port number from 1 to 65535");
         settings.window_port = port->get<int>();
     }
+    if (const auto edition = document.find("content_edition"); edition != document.end()) {
+        const auto chosen = edition->is_string() ? content_edition_named(edition->get<std::string>()) : std::nullopt;
+        if (!chosen)
+            throw SettingsError("settings file " + origin +
+                                ": \"content_edition\" must be \"anglophone\" or \"francophone\", found " +
+                                edition->dump());
+        settings.content_edition = *chosen;
+    }
     return settings;
 }
 

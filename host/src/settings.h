@@ -1,7 +1,9 @@
 // Installation settings: addresses of the optional web service, the messaging service and the
-// video service, and the maker's mail addresses. Read from JSON files: the system's, which the
-// installer edits, then the user's; every key has a built-in default and unknown keys are ignored.
+// video service, the maker's mail addresses, and which content edition the program serves. Read from JSON files: the
+// system's, which the installer edits, then the user's; every key has a built-in default and unknown keys are ignored.
 #pragma once
+
+#include "content_edition.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +23,12 @@ struct Settings {
     // Where a window that reaches the views over loopback HTTP finds them, at every start: the
     // browser keeps the learner's data per origin, and the port is part of it.
     int window_port = 47613;
+    // Whose content snapshot the entry view gets: the anglophone or the francophone subsystem's.
+    // Each edition's class records have keys of their own, so a learner's results of one are kept
+    // apart from the other's.
+    ContentEdition content_edition = ContentEdition::anglophone;
 
-    // The settings the views see (not the window's port).
+    // The settings the views see (not the window's port nor the edition).
     nlohmann::json to_json() const;
 };
 

@@ -78,6 +78,31 @@ TEST(LookupChain, FailsOnlyWhenEvenTheEntryViewIsMissing) {
     EXPECT_FALSE(store.serve("/").has_value());
 }
 
+// The snapshot's address gives the chosen edition's snapshot; nothing else changes.
+TEST(LookupChain, TheSnapshotAddressGivesTheChosenEdition) {
+    const std::string blob =
+        zelu::blob::write({{"/index.html", zelu::blob::compress("entry", 5), 5},
+                           {"/assets/js/db.js", zelu::blob::compress("anglophone", 5), 10},
+                           {"/editions/francophone/db.js", zelu::blob::compress("francophone", 5), 11}});
+    AssetStore editions(blob);
+    EXPECT_EQ(editions.serve("/assets/js/db.js")->bytes, "anglophone");
+    EXPECT_EQ(editions.edition_variant(), "");
+    editions.serve_edition(zelu::ContentEdition::francophone);
+    EXPECT_EQ(editions.resolve("/assets/js/db.js").value(), "/editions/francophone/db.js");
+    EXPECT_EQ(editions.serve("/assets/js/db.js")->bytes, "francophone");
+    EXPECT_EQ(editions.serve("/assets%2Fjs/db.js")->bytes, "francophone");
+    EXPECT_EQ(editions.serve("/assets/js/db.js")->content_type, "application/javascript; charset=utf-8");
+    EXPECT_EQ(editions.serve("/")->bytes, "entry");
+    EXPECT_EQ(editions.edition_variant(), "francophone");
+    editions.serve_edition(zelu::ContentEdition::anglophone);
+    EXPECT_EQ(editions.serve("/assets/js/db.js")->bytes, "anglophone");
+}
+
+TEST(LookupChain, TheShippedStoreCarriesBothEditions) {
+    EXPECT_TRUE(store().contains("/assets/js/db.js"));
+    EXPECT_TRUE(store().contains(zelu::snapshot_key(zelu::ContentEdition::francophone)));
+}
+
 TEST(LookupChain, TheShippedStoreAnswersAbsentTemplatesWithTheEntryView) {
     for (const char* path : {"/pages/logout.html", "/pages/subjects-page.html", "/pages/tutor-profile-page.html"})
         EXPECT_EQ(store().resolve(path).value(), "/index.html") << path;

@@ -145,6 +145,25 @@ TEST(AnswerRequest, TagsNameTheBuildAndTellApartWhatDiffersWithinIt) {
     for (const auto& tag : tags) EXPECT_TRUE(tag.size() > 2 && tag.front() == '"' && tag.back() == '"') << tag;
 }
 
+// A browser that holds the snapshot of one edition gets the other's in full after a switch.
+TEST(AnswerRequest, TagsTellTheEditionsApart) {
+    const std::string blob =
+        zelu::blob::write({{"/assets/js/db.js", zelu::blob::compress("anglophone", 5), 10},
+                           {"/editions/francophone/db.js", zelu::blob::compress("francophone", 5), 11}});
+    zelu::AssetStore editions(blob);
+    const auto anglophone = answer_request(editions, bridge, "/assets/js/db.js", "");
+    editions.serve_edition(zelu::ContentEdition::francophone);
+    const auto francophone = answer_request(editions, bridge, "/assets/js/db.js", "", "GET", anglophone.etag);
+    EXPECT_EQ(francophone.status, 200);
+    EXPECT_EQ(francophone.body, "francophone");
+    EXPECT_NE(francophone.etag, anglophone.etag);
+    editions.serve_edition(zelu::ContentEdition::anglophone);
+    const auto back = answer_request(editions, bridge, "/assets/js/db.js", "", "GET", francophone.etag);
+    EXPECT_EQ(back.status, 200);
+    EXPECT_EQ(back.body, "anglophone");
+    EXPECT_EQ(answer_request(editions, bridge, "/assets/js/db.js", "", "GET", anglophone.etag).status, 304);
+}
+
 TEST(AnswerRequest, WhatTheClientHoldsOfThisBuildIsNotSentAgain) {
     const auto full = answer_request(fixture(), bridge, "/app.js", "br");
     const auto again = answer_request(fixture(), bridge, "/app.js", "br", "GET", full.etag);

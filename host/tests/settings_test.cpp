@@ -28,6 +28,13 @@ TEST(Settings, FileValuesOverrideDefaultsAndUnknownKeysAreIgnored) {
     // The window's port is the same at every start unless the installation names another.
     EXPECT_EQ(settings.window_port, zelu::Settings{}.window_port);
     EXPECT_EQ(parse_settings(R"({"window_port": 51000})", "s.json").window_port, 51000);
+    EXPECT_EQ(settings.content_edition, zelu::ContentEdition::anglophone);
+    EXPECT_EQ(parse_settings(R"({"content_edition": "francophone"})", "s.json").content_edition,
+              zelu::ContentEdition::francophone);
+    EXPECT_EQ(parse_settings(R"({"content_edition": "anglophone"})", "s.json",
+                             parse_settings(R"({"content_edition": "francophone"})", "s.json"))
+                  .content_edition,
+              zelu::ContentEdition::anglophone);
 }
 
 TEST(Settings, BrokenFilesGetOneLineNamingFileAndProblem) {
@@ -44,6 +51,10 @@ TEST(Settings, BrokenFilesGetOneLineNamingFileAndProblem) {
         {"{\"window_port\": 0}", "\"window_port\" must be a port number"},
         {"{\"window_port\": 65536}", "\"window_port\" must be a port number"},
         {"{\"window_port\": 80.5}", "\"window_port\" must be a port number"},
+        {"{\"content_edition\": \"French\"}",
+         "\"content_edition\" must be \"anglophone\" or \"francophone\", found \"French\""},
+        {"{\"content_edition\": 2}", "\"content_edition\" must be \"anglophone\" or \"francophone\", found 2"},
+        {"{\"content_edition\": \"francophone\\nx\"}", "\"content_edition\" must be \"anglophone\" or"},
     };
     for (const auto& c : cases) {
         try {

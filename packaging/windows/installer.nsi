@@ -6,7 +6,12 @@
 ;   ICON      its icon (.ico)
 ;   SIDE      the side picture of the last page (.bmp, 164x314)
 ;   OUTFILE   where the installer goes
-; A learner's data (%LOCALAPPDATA%\zozarez.zelu.primary) and the settings files are never
+; A page asks which subsystem's content the computer's pupils learn from, English-speaking
+; (anglophone) or French-speaking (francophone); a silent install is told with /EDITION=anglophone
+; or /EDITION=francophone. The choice goes into the system settings file
+; (%PROGRAMDATA%\zelu-primary\settings.json) as "content_edition", every other key of that file
+; kept as it is; a silent install without /EDITION leaves the file alone.
+; A learner's data (%LOCALAPPDATA%\zozarez.zelu.primary) and the user's settings file are never
 ; touched: installing over an older version replaces only the program's own files, and
 ; uninstalling removes only those. The one exception is asked for: /HUB=ADDRESS (IT staff,
 ; usually with /S) writes the system settings file that points a pupil's computer at the class
@@ -22,6 +27,7 @@ ManifestSupportedOS all
 !include LogicLib.nsh
 !include FileFunc.nsh
 !include WordFunc.nsh
+!include nsDialogs.nsh
 
 !define NAME "Zelu Zozarez"
 !define PUBLISHER "The Zelu Zozarez makers"
@@ -34,6 +40,13 @@ ManifestSupportedOS all
 ; security descriptor so that no localized group name is needed.
 !define URL "http://127.0.0.1:${PORT}/"
 !define URL_USERS "D:(A;;GX;;;BU)"
+!define SETTINGS_DIR "$APPDATA\zelu-primary"
+!define SETTINGS_FILE "${SETTINGS_DIR}\settings.json"
+
+; The content edition to write ("" leaves the settings file alone), and the page's buttons.
+Var Edition
+Var EnglishButton
+Var FrenchButton
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
@@ -56,6 +69,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !define MUI_ABORTWARNING
 
 !insertmacro MUI_PAGE_DIRECTORY
+Page custom EditionPage EditionPageLeave
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -71,6 +85,20 @@ LangString NeedsAdministrator ${LANG_ENGLISH} "${NAME} is installed for every us
 LangString NeedsAdministrator ${LANG_FRENCH} "${NAME} s'installe pour tous les utilisateurs de cet ordinateur : lancez l'installation en tant qu'administrateur."
 LangString ProgramNotWritten ${LANG_ENGLISH} "$INSTDIR\${EXE} could not be written. Close ${NAME} everywhere on this computer and run the installer again."
 LangString ProgramNotWritten ${LANG_FRENCH} "Impossible d'écrire $INSTDIR\${EXE}. Fermez ${NAME} partout sur cet ordinateur et relancez l'installation."
+LangString EditionTitle ${LANG_ENGLISH} "Subsystem"
+LangString EditionTitle ${LANG_FRENCH} "Sous-système"
+LangString EditionSubtitle ${LANG_ENGLISH} "Which lessons do the pupils of this computer learn from?"
+LangString EditionSubtitle ${LANG_FRENCH} "Avec quelles leçons les élèves de cet ordinateur apprennent-ils ?"
+LangString EditionEnglish ${LANG_ENGLISH} "English-speaking subsystem (Class 1 to Class 6, FSLC)"
+LangString EditionEnglish ${LANG_FRENCH} "Sous-système anglophone (Class 1 à Class 6, FSLC)"
+LangString EditionFrench ${LANG_ENGLISH} "French-speaking subsystem (SIL to CM2, CEP)"
+LangString EditionFrench ${LANG_FRENCH} "Sous-système francophone (SIL au CM2, CEP)"
+LangString EditionKept ${LANG_ENGLISH} "Every pupil's results are kept when the subsystem is changed later."
+LangString EditionKept ${LANG_FRENCH} "Les résultats de chaque élève sont gardés si le sous-système est changé plus tard."
+LangString EditionUnknown ${LANG_ENGLISH} "/EDITION= takes anglophone or francophone."
+LangString EditionUnknown ${LANG_FRENCH} "/EDITION= prend anglophone ou francophone."
+LangString SettingsNotWritten ${LANG_ENGLISH} "${SETTINGS_FILE} could not be written: the subsystem was not changed."
+LangString SettingsNotWritten ${LANG_FRENCH} "Impossible d'écrire ${SETTINGS_FILE} : le sous-système n'a pas été changé."
 LangString ReservationFailed ${LANG_ENGLISH} "The address ${URL} could not be reserved for the computer's users (netsh exit code $0). Pupils who are not administrators may not be able to start ${NAME}; reserve it with: netsh http add urlacl url=${URL} sddl=${URL_USERS}"
 LangString ReservationFailed ${LANG_FRENCH} "L'adresse ${URL} n'a pas pu être réservée aux utilisateurs de l'ordinateur (code de sortie de netsh : $0). Les élèves qui ne sont pas administrateurs risquent de ne pas pouvoir lancer ${NAME} ; réservez-la avec : netsh http add urlacl url=${URL} sddl=${URL_USERS}"
 
@@ -144,6 +172,272 @@ Function .onInit
     SetErrorLevel 740 ; ERROR_ELEVATION_REQUIRED
     Quit
   ${EndIf}
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/EDITION=" $Edition
+  ${If} ${Errors}
+    StrCpy $Edition ""
+  ${ElseIf} $Edition != "anglophone"
+  ${AndIf} $Edition != "francophone"
+    MessageBox MB_ICONSTOP "$(EditionUnknown)" /SD IDOK
+    SetErrorLevel 87 ; ERROR_INVALID_PARAMETER
+    Quit
+  ${EndIf}
+FunctionEnd
+
+; The subsystem page: the edition given on the command line, else the one the settings file
+; names, else the English-speaking one, is selected.
+Function EditionPage
+  !insertmacro MUI_HEADER_TEXT "$(EditionTitle)" "$(EditionSubtitle)"
+  ${If} $Edition == ""
+    Call SettingsEdition
+    Pop $Edition
+  ${EndIf}
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateRadioButton} 0 10u 100% 14u "$(EditionEnglish)"
+  Pop $EnglishButton
+  ${NSD_CreateRadioButton} 0 30u 100% 14u "$(EditionFrench)"
+  Pop $FrenchButton
+  ${NSD_CreateLabel} 0 60u 100% 24u "$(EditionKept)"
+  Pop $0
+  ${If} $Edition == "francophone"
+    ${NSD_Check} $FrenchButton
+  ${Else}
+    ${NSD_Check} $EnglishButton
+  ${EndIf}
+  nsDialogs::Show
+FunctionEnd
+
+Function EditionPageLeave
+  ${NSD_GetState} $FrenchButton $0
+  ${If} $0 == ${BST_CHECKED}
+    StrCpy $Edition "francophone"
+  ${Else}
+    StrCpy $Edition "anglophone"
+  ${EndIf}
+FunctionEnd
+
+; Pushes "francophone" when the settings file names that edition, else "".
+Function SettingsEdition
+  StrCpy $1 ""
+  ClearErrors
+  FileOpen $0 "${SETTINGS_FILE}" r
+  ${IfNot} ${Errors}
+    ${Do}
+      ClearErrors
+      FileRead $0 $2
+      ${If} ${Errors}
+        ${ExitDo}
+      ${EndIf}
+      Push $2
+      Push '"content_edition"'
+      Call IndexOf
+      Pop $3
+      ${If} $3 >= 0
+        Push $2
+        Push '"francophone"'
+        Call IndexOf
+        Pop $3
+        ${If} $3 >= 0
+          StrCpy $1 "francophone"
+        ${EndIf}
+      ${EndIf}
+    ${Loop}
+    FileClose $0
+  ${EndIf}
+  Push $1
+FunctionEnd
+
+; IndexOf: pops a needle and a text (pushed text first); pushes the needle's first position in
+; the text, or -1.
+Function IndexOf
+  Exch $R1 ; needle
+  Exch
+  Exch $R0 ; text
+  Push $R2
+  Push $R3
+  Push $R4
+  StrLen $R3 $R1
+  StrCpy $R2 0
+  ${Do}
+    StrCpy $R4 $R0 $R3 $R2
+    ${If} $R4 == $R1
+      ${ExitDo}
+    ${EndIf}
+    ${If} $R4 == ""
+      StrCpy $R2 -1
+      ${ExitDo}
+    ${EndIf}
+    IntOp $R2 $R2 + 1
+  ${Loop}
+  Pop $R4
+  Pop $R3
+  StrCpy $R0 $R2
+  Pop $R2
+  ; The stack holds the callers' $R1 and $R0: put them back and leave the position.
+  Exch $R0
+  Exch
+  Pop $R1
+FunctionEnd
+
+; Writes "content_edition": "$Edition" into the settings file, keeping every other key: the value
+; of a key already there is replaced where it stands; a new key goes first in the object (with a
+; comma when the object has members). A file that does not exist is made. Read and written line
+; by line, so a line longer than the installer's strings is the only limit.
+Function WriteEdition
+  CreateDirectory "${SETTINGS_DIR}"
+  ; First pass: is the key there, and has the object any member (any colon at all)?
+  StrCpy $4 0 ; the key is there
+  StrCpy $5 0 ; the object has members
+  ClearErrors
+  FileOpen $0 "${SETTINGS_FILE}" r
+  ${IfNot} ${Errors}
+    ${Do}
+      ClearErrors
+      FileRead $0 $2
+      ${If} ${Errors}
+        ${ExitDo}
+      ${EndIf}
+      Push $2
+      Push '"content_edition"'
+      Call IndexOf
+      Pop $3
+      ${If} $3 >= 0
+        StrCpy $4 1
+      ${EndIf}
+      Push $2
+      Push ':'
+      Call IndexOf
+      Pop $3
+      ${If} $3 >= 0
+        StrCpy $5 1
+      ${EndIf}
+    ${Loop}
+    FileClose $0
+  ${Else}
+    ; No file yet: an empty object to fill.
+    ClearErrors
+    FileOpen $0 "${SETTINGS_FILE}" w
+    FileWrite $0 "{$\r$\n}$\r$\n"
+    FileClose $0
+  ${EndIf}
+  ; Second pass: the file again, into a new one, with the key written.
+  ClearErrors
+  FileOpen $0 "${SETTINGS_FILE}" r
+  FileOpen $1 "${SETTINGS_FILE}.new" w
+  ${If} ${Errors}
+    FileClose $0
+    Goto failed
+  ${EndIf}
+  StrCpy $6 0 ; written
+  ${Do}
+    ClearErrors
+    FileRead $0 $2
+    ${If} ${Errors}
+      ${ExitDo}
+    ${EndIf}
+    ${If} $6 == 0
+      ${If} $4 == 1
+        Push $2
+        Call ReplaceEditionValue
+        Pop $2
+      ${Else}
+        Push $2
+        Push '{'
+        Call IndexOf
+        Pop $3
+        ${If} $3 >= 0
+          IntOp $3 $3 + 1
+          StrCpy $7 $2 $3
+          StrCpy $8 $2 "" $3
+          StrCpy $2 '$7"content_edition": "$Edition"'
+          ${If} $5 == 1
+            StrCpy $2 '$2,'
+          ${EndIf}
+          StrCpy $2 '$2$8'
+          StrCpy $6 1
+        ${EndIf}
+      ${EndIf}
+    ${EndIf}
+    FileWrite $1 $2
+  ${Loop}
+  FileClose $0
+  FileClose $1
+  ClearErrors
+  Delete "${SETTINGS_FILE}"
+  Rename "${SETTINGS_FILE}.new" "${SETTINGS_FILE}"
+  ${IfNot} ${Errors}
+    Return
+  ${EndIf}
+  failed:
+  DetailPrint "$(SettingsNotWritten)"
+  MessageBox MB_ICONEXCLAMATION "$(SettingsNotWritten)" /SD IDOK
+FunctionEnd
+
+; ReplaceEditionValue: pops a line and pushes it back with the value of "content_edition" (a
+; quoted text, or anything up to the next comma, closing brace or line end) made "$Edition"; a
+; line without the key comes back as it was. Sets $6 once replaced.
+Function ReplaceEditionValue
+  Pop $2
+  Push $2
+  Push '"content_edition"'
+  Call IndexOf
+  Pop $3
+  ${If} $3 < 0
+    Push $2
+    Return
+  ${EndIf}
+  IntOp $3 $3 + 17
+  ; Past the colon and the blanks after it.
+  ${Do}
+    StrCpy $7 $2 1 $3
+    ${If} $7 == ""
+    ${OrIf} $7 == ":"
+      ${ExitDo}
+    ${EndIf}
+    IntOp $3 $3 + 1
+  ${Loop}
+  IntOp $3 $3 + 1
+  ${Do}
+    StrCpy $7 $2 1 $3
+    ${If} $7 != " "
+    ${AndIf} $7 != "$\t"
+      ${ExitDo}
+    ${EndIf}
+    IntOp $3 $3 + 1
+  ${Loop}
+  ; The value's end: its closing quote, or the next comma, brace or line end.
+  StrCpy $8 $3
+  ${If} $7 == '"'
+    IntOp $8 $8 + 1
+    ${Do}
+      StrCpy $7 $2 1 $8
+      ${If} $7 == ""
+        ${ExitDo}
+      ${EndIf}
+      IntOp $8 $8 + 1
+      ${If} $7 == '"'
+        ${ExitDo}
+      ${EndIf}
+    ${Loop}
+  ${Else}
+    ${Do}
+      StrCpy $7 $2 1 $8
+      ${If} $7 == ""
+      ${OrIf} $7 == ","
+      ${OrIf} $7 == "}"
+      ${OrIf} $7 == "$\r"
+      ${OrIf} $7 == "$\n"
+        ${ExitDo}
+      ${EndIf}
+      IntOp $8 $8 + 1
+    ${Loop}
+  ${EndIf}
+  StrCpy $7 $2 $3
+  StrCpy $9 $2 "" $8
+  StrCpy $6 1
+  Push '$7"$Edition"$9'
 FunctionEnd
 
 Function un.onInit
@@ -186,7 +480,12 @@ Section "Install"
   SectionGetSize 0 $0
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 
+  ; The hub's address first: it makes the system settings file only where there is none, and the
+  ; edition is then written into whichever file is there.
   Call WriteHubSettings
+  ${If} $Edition != ""
+    Call WriteEdition
+  ${EndIf}
 
   ; The reservation is made afresh, so that an upgrade leaves exactly this one in place.
   nsExec::Exec '"$SYSDIR\netsh.exe" http delete urlacl url=${URL}'

@@ -2,7 +2,7 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, existsSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -219,6 +219,30 @@ test('a value written to the store is there after the program is closed and star
     const second = startWindow({ dataDir: dir, script });
     assert.deepEqual((await second.probe('store')).before, { runs: 1, note: 'kept across runs' });
     assert.equal((await second.close()).code, 0);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('the window serves the edition the settings choose, over one store kept across the switch', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'zelu-window-'));
+  const settings = path.join(dir, 'settings.json');
+  const script = probeScript(`
+    const before = await getItem('edition_probe');
+    await setItem('edition_probe', (before || []).concat(students.f5._key));
+    probe('edition', { active: students.f5._key, system: students.f5.user.system_public, before: before });
+  `);
+  const run = async (edition) => {
+    writeFileSync(settings, JSON.stringify({ service_base: '', content_edition: edition }));
+    const window = startWindow({ dataDir: dir, script, args: ['--settings', settings] });
+    const seen = await window.probe('edition');
+    assert.equal((await window.close()).code, 0);
+    return seen;
+  };
+  try {
+    assert.deepEqual(await run('francophone'), { name: 'edition', active: '15', system: 'Primaire francophone', before: null });
+    assert.deepEqual(await run('anglophone'), { name: 'edition', active: '5', system: 'Anglophone Primary', before: ['15'] });
+    assert.deepEqual(await run('francophone'), { name: 'edition', active: '15', system: 'Primaire francophone', before: ['15', '5'] });
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }

@@ -1,6 +1,7 @@
 // The Windows installer as a school's IT staff run it: silently (/S) under Debian's wine64 in a
 // Windows of its own (a temporary prefix). It installs the cross-built program for every user with
-// its Start-menu entry and its "Apps & features" entry, the installed program serves, a newer
+// its Start-menu entry and its "Apps & features" entry, the installed program serves, /EDITION=
+// chooses the content edition in the system settings file without losing its other keys, a newer
 // version installed over it while it runs, on a French system, replaces it and keeps a learner's
 // data and settings byte for byte, and uninstalling removes the program and nothing of the
 // learner's. The loopback address reservation is checked on what the installer asks of netsh,
@@ -10,7 +11,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
-import { closeSync, existsSync, mkdirSync, openSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { closeSync, existsSync, mkdirSync, openSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { brotliDecompressSync } from 'node:zlib';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -58,7 +59,8 @@ function stopWine() {
 // that ends within a second never reached the installer (wine itself could not start it: an
 // installer takes longer than that to unpack), so it is tried once more; any other failure
 // fails the test with what wine printed.
-function runSilently(setup, env = english, options = []) {
+// `options` go after /S; `status` is the exit status the run must end with.
+function runSilently(setup, env = english, { options = [], status: expected = 0 } = {}) {
   const log = path.join(box.prefix, 'setup-output.txt');
   const run = () => {
     const output = openSync(log, 'w');
@@ -71,11 +73,11 @@ function runSilently(setup, env = english, options = []) {
     }
   };
   let result = run();
-  if (result.status !== 0 && result.quick) {
+  if (result.status !== expected && result.quick) {
     console.error(`# wine ${setup} /S ended at once with ${result.status ?? result.signal}: ${readFileSync(log, 'utf8')}; once more`);
     result = run();
   }
-  assert.equal(result.status, 0, `wine ${setup} /S: ${result.error ?? result.signal ?? `exit ${result.status}`}\n${readFileSync(log, 'utf8')}`);
+  assert.equal(result.status, expected, `wine ${setup} /S ${options.join(' ')}: ${result.error ?? result.signal ?? `exit ${result.status}`}\n${readFileSync(log, 'utf8')}`);
 }
 
 // The values of a registry key, as `reg query` prints them; null when the key is missing (told
@@ -188,7 +190,7 @@ describe('the Windows installer under wine', () => {
   after(() => box?.close());
 
   it('a silent install puts the program, its Start-menu entry and its uninstall entry in place', () => {
-    runSilently(installer, english, [`/HUB=${hubAddress}`]);
+    runSilently(installer, english, { options: [`/HUB=${hubAddress}`] });
     // IT staff's /HUB= points the computer at the class hub, in the system settings file.
     assert.deepEqual(JSON.parse(readFileSync(path.join(folders.systemSettings, 'settings.json'), 'utf8')),
       { service_base: hubAddress });
@@ -226,6 +228,39 @@ describe('the Windows installer under wine', () => {
     }
   });
 
+  it('/EDITION= writes the subsystem into the system settings file, keeps its other keys, and the program serves that edition', async () => {
+    const settingsFile = path.join(folders.systemSettings, 'settings.json');
+    const settings = () => JSON.parse(readFileSync(settingsFile, 'utf8'));
+    mkdirSync(folders.systemSettings, { recursive: true });
+    // As a teacher may have written it: one key per line, a trailing newline.
+    writeFileSync(settingsFile, '{\n  "service_base": "https://service.school.example/",\n  "window_port": 47613\n}\n');
+    runSilently(installer, english, { options: ['/EDITION=francophone'] });
+    assert.deepEqual(settings(), { content_edition: 'francophone', service_base: 'https://service.school.example/', window_port: 47613 });
+
+    // The installed program reads it: the entry view's snapshot is the francophone one.
+    const served = await serveInstalled(english);
+    try {
+      const reply = await get(`${served.url}assets/js/db.js`, { 'accept-encoding': 'br' });
+      assert.equal(reply.status, 200);
+      assert.match(brotliDecompressSync(reply.body).subarray(0, 100).toString(), /^const students = \{\n\nf1: \{"_key":"11"/);
+    } finally {
+      await served.stop();
+    }
+
+    // The value is replaced where it stands; the other keys stay; an unknown edition changes nothing.
+    runSilently(installer, english, { options: ['/EDITION=anglophone'] });
+    assert.deepEqual(settings(), { content_edition: 'anglophone', service_base: 'https://service.school.example/', window_port: 47613 });
+    const before = readFileSync(settingsFile);
+    runSilently(installer, english, { options: ['/EDITION=French'], status: 87 });
+    assert.ok(readFileSync(settingsFile).equals(before), 'an unknown edition leaves the file alone');
+    // Without /EDITION the file is left as it is; without a file one is made with the key alone.
+    runSilently(installer);
+    assert.ok(readFileSync(settingsFile).equals(before), 'a silent install without /EDITION leaves the file alone');
+    rmSync(settingsFile);
+    runSilently(installer, english, { options: ['/EDITION=francophone'] });
+    assert.deepEqual(settings(), { content_edition: 'francophone' });
+  });
+
   it('a newer version installed over the open program, on a French system, keeps every learner file and setting', async () => {
     const files = learnerFiles(folders);
     for (const [file, content] of files) {
@@ -245,7 +280,7 @@ describe('the Windows installer under wine', () => {
     const open = await serveInstalled(french);
     try {
       // A computer that has a system settings file keeps it as it is, /HUB= or not.
-      runSilently(newer, french, [`/HUB=${hubAddress}`]);
+      runSilently(newer, french, { options: [`/HUB=${hubAddress}`] });
     } finally {
       await open.stop();
     }

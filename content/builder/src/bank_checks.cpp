@@ -19,16 +19,16 @@ std::string question_label(const Question& q) {
     return "question " + q.id;
 }
 
-void check_full_question(const SubjectContent& content, const Question& q, Faults& faults) {
+void check_full_question(const SubjectContent& content, const Edition& edition, const Question& q, Faults& faults) {
     for (const char* letter : {"c", "d"})
         if (q.answers[letter].is_null()) {
             faults.add(content.file, question_label(q), std::string("answers.") + letter,
-                       "missing: classes 3 to 6 give four choices, a to d");
+                       "missing: " + edition.full_classes() + " give four choices, a to d");
             break;
         }
     if (!q.explanation.is_string() || is_blank(q.explanation.get<std::string>()))
         faults.add(content.file, question_label(q), "explanation",
-                   "missing: every written question of classes 3 to 6 explains its answer");
+                   "missing: every written question of " + edition.full_classes() + " explains its answer");
 }
 
 void check_calculation(const SubjectContent& content, const Question& q, Faults& faults) {
@@ -56,18 +56,41 @@ void count_key_length(const Question& q, SubjectSummary& summary) {
     if (*where == KeyLength::shortest) ++summary.key_shortest;
 }
 
-void check_key_length_shares(const SubjectContent& content, const SubjectSummary& summary, Faults& faults) {
+std::string subject_label(const SubjectContent& content, const SubjectSummary& summary) {
+    return "class " + std::to_string(summary.class_number) + " " + content.subject;
+}
+
+void check_key_length_shares(const SubjectContent& content, const Edition& edition, const SubjectSummary& summary,
+                             Faults& faults) {
+    const std::size_t limit = edition.key_length_share_limit;
     const struct {
         std::size_t count;
         const char* which;
     } shares[] = {{summary.key_longest, "longest"}, {summary.key_shortest, "shortest"}};
     for (const auto& share : shares)
-        if (share.count * 100 > key_length_share_limit * summary.four_choice)
-            faults.add(content.file, "class " + std::to_string(summary.class_number) + " " + content.subject, "answers",
+        if (share.count * 100 > limit * summary.four_choice)
+            faults.add(content.file, subject_label(content, summary), "answers",
                        "the key is strictly the " + std::string(share.which) + " choice in " +
                            share_text(share.count, summary.four_choice) + " of the " +
                            std::to_string(summary.four_choice) + " four-choice questions; at most " +
-                           std::to_string(key_length_share_limit) + "% may be");
+                           std::to_string(limit) + "% may be");
+}
+
+// The edition's volume per subject, and its share of questions that are read off a picture.
+void check_volume(const SubjectContent& content, const Edition& edition, const SubjectSummary& summary,
+                  Faults& faults) {
+    const std::size_t minimum = edition.minimum_questions(summary.class_number);
+    const std::string name = edition.class_name(summary.class_number);
+    if (summary.questions < minimum)
+        faults.add(content.file, subject_label(content, summary), "questions",
+                   std::to_string(summary.questions) + " questions; " + name + " needs at least " +
+                       std::to_string(minimum) + " in every subject");
+    const std::size_t share = edition.minimum_picture_share;
+    if (share && summary.full_questions && summary.pictures * 100 < share * summary.questions)
+        faults.add(content.file, subject_label(content, summary), "img",
+                   std::to_string(summary.pictures) + " of the " + std::to_string(summary.questions) + " questions (" +
+                       share_text(summary.pictures, summary.questions) + ") have a picture; in " +
+                       edition.full_classes() + " at least " + std::to_string(share) + "% need one");
 }
 
 }  // namespace
@@ -79,9 +102,11 @@ std::string lesson_of(const std::string& topic) {
     return trimmed(topic.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
 }
 
-SubjectSummary check_subject_bank(const SubjectContent& content, int class_number, Faults& faults) {
+SubjectSummary check_subject_bank(const SubjectContent& content, const Edition& edition, int class_number,
+                                  Faults& faults) {
     SubjectSummary summary;
     summary.class_number = class_number;
+    summary.full_questions = edition.full_questions(class_number);
     summary.subject = content.subject;
     summary.file = content.file;
     summary.questions = content.questions.size();
@@ -94,15 +119,17 @@ SubjectSummary check_subject_bank(const SubjectContent& content, int class_numbe
     for (const auto& q : content.questions) {
         for (const auto& topic : q.topics)
             if (seen.insert(lesson_of(topic)).second) lessons.push_back(lesson_of(topic));
-        if (class_number >= first_class_with_full_questions) count_key_length(q, summary);
+        if (summary.full_questions) count_key_length(q, summary);
+        if (q.img.is_string()) ++summary.pictures;
         if (q.generated) {
             ++summary.generated;
             continue;
         }
-        if (class_number >= first_class_with_full_questions) check_full_question(content, q, faults);
+        if (summary.full_questions) check_full_question(content, edition, q, faults);
         check_calculation(content, q, faults);
     }
-    check_key_length_shares(content, summary, faults);
+    check_key_length_shares(content, edition, summary, faults);
+    check_volume(content, edition, summary, faults);
     summary.lessons = lessons.size();
     for (const auto& lesson : lessons)
         if (!note_topics.count(lesson)) {

@@ -1,7 +1,8 @@
 #include "bank_summary.hpp"
 
-#include "bank_checks.hpp"
+#include "html_text.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zelu::content {
@@ -14,18 +15,27 @@ std::string share_text(std::size_t part, std::size_t whole) {
 }
 
 std::string summary_table(const std::vector<SubjectSummary>& summaries) {
-    char line[200];
-    std::snprintf(line, sizeof line, "  %-5s %-18s %9s %9s %7s %5s %14s %15s %11s %11s %12s\n", "class", "subject",
-                  "questions", "generated", "lessons", "notes", "without a note", "duplicate stems", "four-choice",
-                  "key longest", "key shortest");
+    // The subject column is as wide as the longest name, counted in characters ("Géographie" lines
+    // up with "Mathematics"), and at least 18.
+    std::size_t width = 18;
+    for (const auto& s : summaries) width = std::max(width, character_count(s.subject));
+    const auto padded = [width](const std::string& name) {
+        return name + std::string(width - character_count(name), ' ');
+    };
+    char line[320];
+    std::snprintf(line, sizeof line, "  %-5s %s %9s %9s %7s %5s %14s %15s %11s %11s %12s %8s\n", "class",
+                  padded("subject").c_str(), "questions", "generated", "lessons", "notes", "without a note",
+                  "duplicate stems", "four-choice", "key longest", "key shortest", "pictures");
     std::string table = line;
     for (const auto& s : summaries) {
-        const bool held = s.class_number >= first_class_with_full_questions;
-        std::snprintf(line, sizeof line, "  %-5d %-18s %9zu %9zu %7zu %5zu %14zu %15zu %11s %11s %12s\n",
-                      s.class_number, s.subject.c_str(), s.questions, s.generated, s.lessons, s.notes,
+        const bool held = s.full_questions;
+        const std::string subject = padded(s.subject);
+        std::snprintf(line, sizeof line, "  %-5d %s %9zu %9zu %7zu %5zu %14zu %15zu %11s %11s %12s %8s\n",
+                      s.class_number, subject.c_str(), s.questions, s.generated, s.lessons, s.notes,
                       s.lessons_without_note, s.duplicate_stems, held ? std::to_string(s.four_choice).c_str() : "-",
                       held ? share_text(s.key_longest, s.four_choice).c_str() : "-",
-                      held ? share_text(s.key_shortest, s.four_choice).c_str() : "-");
+                      held ? share_text(s.key_shortest, s.four_choice).c_str() : "-",
+                      share_text(s.pictures, s.questions).c_str());
         table += line;
     }
     return table;

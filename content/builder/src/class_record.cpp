@@ -27,21 +27,23 @@ std::vector<fs::path> files_in(const fs::path& dir) {
 
 class ClassBuilder {
 public:
-    ClassBuilder(const fs::path& content_dir, int number, const ReferenceLists& lists, Faults& faults)
-        : dir_(content_dir / ("class" + std::to_string(number))),
-          shown_("class" + std::to_string(number)),
-          number_(number),
+    ClassBuilder(const fs::path& content_dir, const Edition& edition, int level, const ReferenceLists& lists,
+                 Faults& faults)
+        : edition_(edition),
+          number_(edition.class_number(level)),
+          dir_(content_dir / ("class" + std::to_string(number_))),
+          shown_("class" + std::to_string(number_)),
           lists_(lists),
           faults_(faults) {}
 
     std::optional<ClassRecord> build() {
         if (!fs::is_directory(dir_)) {
-            faults_.add(shown_, "folder", "-", "missing: the snapshot needs classes 1 to 6");
+            faults_.add(shown_, "folder", "-", "missing: the snapshot needs " + edition_.all_classes());
             return std::nullopt;
         }
         const auto root = load_yaml_file(dir_ / "class.yaml", shown_ + "/class.yaml", faults_);
         if (!root) return std::nullopt;
-        account_ = read_class_file(*root, shown_ + "/class.yaml", faults_);
+        account_ = read_class_file(*root, shown_ + "/class.yaml", edition_, faults_);
         if (account_.key != std::to_string(number_))
             faults_.add(shown_ + "/class.yaml", "class", "key",
                         "must be \"" + std::to_string(number_) + "\" in " + shown_);
@@ -52,6 +54,7 @@ public:
 
         ClassRecord out;
         out.key = account_.key;
+        out.snapshot_key = "f" + std::to_string(edition_.level_of(number_));
         for (const auto& subject : account_.subjects) out.subject_names.push_back(subject["name"].get<std::string>());
         check_banks(out);
         Json& record = out.record;
@@ -115,13 +118,25 @@ private:
     void check_banks(ClassRecord& out) {
         for (const auto& name : out.subject_names) {
             const auto file = subject_files_.find(name);
-            if (file == subject_files_.end()) continue;
+            if (file == subject_files_.end()) {
+                check_subject_without_file(name);
+                continue;
+            }
             const SubjectContent& content = file->second;
-            out.summaries.push_back(check_subject_bank(content, number_, faults_));
+            out.summaries.push_back(check_subject_bank(content, edition_, number_, faults_));
             for (const auto& q : content.questions)
                 if (!q.generated)
                     out.stems.push_back({stem_of(q.question, drawing(q.img)), number_, content.file, q.id, q.revision});
         }
+    }
+
+    // An edition with a volume per subject needs a file for every subject it lists.
+    void check_subject_without_file(const std::string& name) {
+        const std::size_t minimum = edition_.minimum_questions(number_);
+        if (minimum && !unreadable_subject_file_)
+            faults_.add(shown_ + "/class.yaml", "subject " + name, "questions",
+                        "no file in subjects/ names it; " + edition_.class_name(number_) + " needs at least " +
+                            std::to_string(minimum) + " questions in every subject");
     }
 
     // The SVG text of a question's picture; empty for none or one that cannot be read.
@@ -270,9 +285,10 @@ private:
         return imgs;
     }
 
+    const Edition& edition_;
+    int number_;
     fs::path dir_;
     std::string shown_;
-    int number_;
     const ReferenceLists& lists_;
     Faults& faults_;
     ClassAccount account_;
@@ -285,9 +301,9 @@ private:
 
 }  // namespace
 
-std::optional<ClassRecord> build_class_record(const fs::path& content_dir, int class_number,
+std::optional<ClassRecord> build_class_record(const fs::path& content_dir, const Edition& edition, int level,
                                               const ReferenceLists& lists, Faults& faults) {
-    return ClassBuilder(content_dir, class_number, lists, faults).build();
+    return ClassBuilder(content_dir, edition, level, lists, faults).build();
 }
 
 }  // namespace zelu::content

@@ -31,7 +31,8 @@ Json as_text_tree(const YAML::Node& node) {
 
 class ClassReader {
 public:
-    ClassReader(const std::string& file, Faults& faults) : file_(file), faults_(faults) {}
+    ClassReader(const std::string& file, const Edition& edition, Faults& faults)
+        : file_(file), edition_(edition), faults_(faults) {}
 
     ClassAccount read(const YAML::Node& root) {
         Fields top(root, {file_, "class"}, faults_);
@@ -176,7 +177,7 @@ private:
                                   std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
                 e.fault("start_date", "expected a date and time such as \"2026-03-02 08:00:00\"");
             else if (e.has("start_date"))
-                for (const auto& problem : exam_name_problems(exam["name"], exam["start_date"]))
+                for (const auto& problem : exam_name_problems(exam["name"], exam["start_date"], edition_))
                     e.fault("name", problem);
             const auto questions = e.text_list("questions", Presence::required);
             if (e.has("questions") && questions.empty()) e.fault("questions", "an exam needs at least one question");
@@ -229,6 +230,7 @@ private:
     }
 
     const std::string& file_;
+    const Edition& edition_;
     Faults& faults_;
     ClassAccount account_;
     std::set<std::string> exam_ids_;
@@ -236,8 +238,9 @@ private:
 
 }  // namespace
 
-ClassAccount read_class_file(const YAML::Node& root, const std::string& shown_name, Faults& faults) {
-    return ClassReader(shown_name, faults).read(root);
+ClassAccount read_class_file(const YAML::Node& root, const std::string& shown_name, const Edition& edition,
+                             Faults& faults) {
+    return ClassReader(shown_name, edition, faults).read(root);
 }
 
 }  // namespace zelu::content

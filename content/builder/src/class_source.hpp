@@ -1,6 +1,7 @@
 // A class's class.yaml: the learner account, classmates and subject entries.
 #pragma once
 
+#include "edition.hpp"
 #include "yaml_fields.hpp"
 
 #include <string>
@@ -23,6 +24,8 @@ struct ClassAccount {
     std::vector<ExamQuestions> exams;
 };
 
-ClassAccount read_class_file(const YAML::Node& root, const std::string& shown_name, Faults& faults);
+// Exam names are checked in the words of `edition`.
+ClassAccount read_class_file(const YAML::Node& root, const std::string& shown_name, const Edition& edition,
+                             Faults& faults);
 
 }  // namespace zelu::content

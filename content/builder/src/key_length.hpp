@@ -4,7 +4,6 @@
 
 #include "yaml_fields.hpp"
 
-#include <cstddef>
 #include <optional>
 
 namespace zelu::content {
@@ -14,9 +13,5 @@ enum class KeyLength { longest, shortest, neither };
 // Where the key (a) stands among four choices, by the characters of their visible text (ties
 // are neither); nothing when the question does not have four choices.
 std::optional<KeyLength> key_length(const Json& answers);
-
-// A subject fails when more than this share (in per cent) of its four-choice questions have the
-// key strictly longest, or strictly shortest.
-inline constexpr std::size_t key_length_share_limit = 35;
 
 }  // namespace zelu::content

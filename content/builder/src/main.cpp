@@ -53,8 +53,8 @@ int build(const fs::path& content_dir, const fs::path& output) {
         std::size_t questions = 0, notes = 0;
         for (const auto& [subject, list] : c.record["assets_temp"]["mcqs"].items()) questions += list.size();
         for (const auto& [subject, list] : c.record["assets_temp"]["notes"].items()) notes += list.size();
-        std::cout << "  f" << c.key << ": " << questions << " questions, " << notes << " notes, "
-                  << c.record["imgs"].size() << " pictures\n";
+        std::cout << "  " << c.snapshot_key << " (class " << c.key << "): " << questions << " questions, " << notes
+                  << " notes, " << c.record["imgs"].size() << " pictures\n";
     }
     return 0;
 }

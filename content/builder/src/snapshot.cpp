@@ -34,12 +34,13 @@ void check_stems(std::vector<ClassRecord>& classes, Faults& faults) {
 
 std::optional<Snapshot> build_snapshot(const std::filesystem::path& content_dir, Faults& faults,
                                        std::vector<SubjectSummary>* summary) {
-    const ReferenceLists lists = read_reference_lists(content_dir, faults);
     Snapshot snapshot;
-    for (int number : snapshot_class_order)
-        if (auto record = build_class_record(content_dir, number, lists, faults))
+    snapshot.edition = &read_edition(content_dir, faults);
+    const ReferenceLists lists = read_reference_lists(content_dir, faults);
+    for (int level : snapshot_level_order)
+        if (auto record = build_class_record(content_dir, *snapshot.edition, level, lists, faults))
             snapshot.classes.push_back(std::move(*record));
-    if (snapshot.classes.size() == std::size(snapshot_class_order))
+    if (snapshot.classes.size() == std::size(snapshot_level_order))
         check_career_subjects(lists, snapshot.classes, faults);
     check_stems(snapshot.classes, faults);
     if (summary)
@@ -50,7 +51,7 @@ std::optional<Snapshot> build_snapshot(const std::filesystem::path& content_dir,
 
 std::string snapshot_script(const Snapshot& snapshot) {
     std::string text = "const students = {\n\n";
-    for (const auto& c : snapshot.classes) text += "f" + c.key + ": " + c.record.dump() + ",\n";
+    for (const auto& c : snapshot.classes) text += c.snapshot_key + ": " + c.record.dump() + ",\n";
     text += "}\n";
     return text;
 }

@@ -1,7 +1,9 @@
-// The content snapshot: all six class records, checked, written as the db.js script.
+// The content snapshot: all six class records of one edition, checked, written as the db.js
+// script.
 #pragma once
 
 #include "class_record.hpp"
+#include "edition.hpp"
 
 #include <filesystem>
 #include <string>
@@ -9,14 +11,16 @@
 
 namespace zelu::content {
 
-// The records in the order the snapshot file lists them: f1, f2, f4, f3, f6, f5.
-inline constexpr int snapshot_class_order[] = {1, 2, 4, 3, 6, 5};
+// The levels in the order the snapshot file lists their records: f1, f2, f4, f3, f6, f5.
+inline constexpr int snapshot_level_order[] = {1, 2, 4, 3, 6, 5};
 
 struct Snapshot {
+    const Edition* edition = nullptr;
     std::vector<ClassRecord> classes;  // in snapshot order
 };
 
-// Reads and checks everything under `content_dir`. Gives nothing when any fault was found;
+// Reads and checks everything under `content_dir` (its edition.yaml says which edition it
+// holds). Gives nothing when any fault was found;
 // every fault found is in `faults`. `summary`, when given, receives each subject's figures in
 // snapshot order, faults or not.
 std::optional<Snapshot> build_snapshot(const std::filesystem::path& content_dir, Faults& faults,

@@ -91,7 +91,10 @@ private:
         q.img = picture(fields, "img");
         q.category = fields.optional_text("category");
         q.mock_category = fields.optional_text("mock_category");
-        if (q.mock_category.is_string() && third_character(q.mock_category.get<std::string>()) != context_.key)
+        if (q.mock_category.is_string() && context_.key.size() > 1)
+            fields.fault("mock_category", "a class key of two digits (" + context_.key +
+                                              ") is never a third character: this edition has no mock categories");
+        else if (q.mock_category.is_string() && third_character(q.mock_category.get<std::string>()) != context_.key)
             fields.fault("mock_category", "the third character of \"" + q.mock_category.get<std::string>() +
                                               "\" must be the class key " + context_.key);
         q.lang = language(fields);

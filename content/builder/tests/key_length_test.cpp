@@ -95,18 +95,19 @@ TEST(KeyLengthShares, StopTheBuildOnlyAboveTheLimitFromClassThreeOn) {
         std::size_t longest, shortest;
         const char* fault;  // empty: none
     } cases[] = {
-        {4, 7, 7, ""},  // 35% each: at the limit
-        {4, 8, 0,
-         "class4/subjects/science.yaml: class 4 Science: answers: the key is strictly the longest choice in 40.0% of "
-         "the 20 four-choice questions; at most 35% may be\n"},
+        {4, 6, 6, ""},  // 30% each: at the limit
+        {4, 7, 0,
+         "class4/subjects/science.yaml: class 4 Science: answers: the key is strictly the longest choice in 35.0% of "
+         "the 20 four-choice questions; at most 30% may be\n"},
         {4, 0, 9,
          "class4/subjects/science.yaml: class 4 Science: answers: the key is strictly the shortest choice in 45.0% of "
-         "the 20 four-choice questions; at most 35% may be\n"},
+         "the 20 four-choice questions; at most 30% may be\n"},
         {2, 20, 0, ""},  // the lower classes are not held to it
     };
     for (const auto& c : cases) {
         Faults faults;
-        const auto summary = check_subject_bank(bank(20, c.longest, c.shortest), c.class_number, faults);
+        const auto summary =
+            check_subject_bank(bank(20, c.longest, c.shortest), anglophone_edition(), c.class_number, faults);
         EXPECT_EQ(all_lines(faults), c.fault) << c.class_number << " " << c.longest << " " << c.shortest;
         const bool held = c.class_number >= 3;
         EXPECT_EQ(summary.four_choice, held ? 20u : 0u);
@@ -129,17 +130,17 @@ TEST(KeyLengthShares, TheWholeSummaryIsPrintedBeforeTheStop) {
     const std::string text = tree.read("output.txt");
     const auto fault = text.find(
         "class3/subjects/mathematics.yaml: class 3 Mathematics: answers: the key is strictly the longest choice in "
-        "50.0% of the 4 four-choice questions; at most 35% may be\n");
+        "50.0% of the 4 four-choice questions; at most 30% may be\n");
     const auto last_row = text.find("\n  6     Social Studies ");
     ASSERT_NE(fault, std::string::npos) << text;
     ASSERT_NE(last_row, std::string::npos) << text;
     EXPECT_LT(last_row, fault) << text;
     EXPECT_NE(text.find("\n  3     Mathematics                4         1       3     3              0               0"
-                        "           4       50.0%         0.0%\n"),
+                        "           4       50.0%         0.0%    25.0%\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\n  2     Mathematics                4         1       3     3              0               0"
-                        "           -           -            -\n"),
+                        "           -           -            -    25.0%\n"),
               std::string::npos)
         << text;
 }

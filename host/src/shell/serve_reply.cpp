@@ -92,7 +92,7 @@ ServeReply answer_request(const AssetStore& store, const std::string& bridge_scr
     const bool brotli = accepts_brotli(accept_encoding);
     if (!brotli && !blob::decodes_every_stream) return text_reply(406, needs_brotli_text);
     if (brotli) reply.content_encoding = "br";
-    reply.etag = asset_etag(reply.content_encoding + (is_html ? bridge_script : ""));
+    reply.etag = asset_etag(store.edition_variant() + reply.content_encoding + (is_html ? bridge_script : ""));
     if (etag_matches(if_none_match, reply.etag)) return ServeReply{304, "", "", "", reply.etag};
     if (brotli && !is_html) {
         reply.body = std::string(store.compressed(*key));
