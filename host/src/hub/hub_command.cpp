@@ -1,12 +1,12 @@
+// `zelu-primary --hub`, on Linux and Windows alike: the platform's parts are the address shown to
+// the pupils' computers (network_address.h) and the password prompt (password_prompt.h).
 #include "hub_command.h"
 
 #include "../asset_store.h"
 #include "hub_server.h"
 #include "hub_service.h"
 #include "network_address.h"
-
-#include <termios.h>
-#include <unistd.h>
+#include "password_prompt.h"
 
 #include <algorithm>
 #include <iostream>
@@ -60,23 +60,8 @@ HubOptions parse(const std::vector<std::string>& arguments) {
     return options;
 }
 
-// One line of standard input; typed at a terminal, it is asked for and not shown.
 std::string read_password() {
-    std::string password;
-    termios shown{};
-    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &shown) == 0;
-    if (terminal) {
-        std::cerr << "Teacher's password: " << std::flush;
-        termios hidden = shown;
-        hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &hidden);
-    }
-    std::getline(std::cin, password);
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &shown);
-        std::cerr << '\n';
-    }
-    if (!password.empty() && password.back() == '\r') password.pop_back();
+    std::string password = read_password_line();
     if (password.size() < 8) throw std::invalid_argument("the password needs at least 8 characters");
     return password;
 }
