@@ -37,15 +37,17 @@ set(zelu_linux_core_sources brotli_codec_linux.cpp platform/new_file_linux.cpp)
 # The class hub: what it answers and its store (SQLite: Debian's library on Linux, compiled from
 # source into the Windows program), and the command that serves it. Its platform's parts: the
 # random source and the password hash (OpenSSL on Linux, the system's bcrypt on Windows), the
-# address shown, the password prompt.
+# address shown, the password prompt, opening the teacher's view.
 set(zelu_hub_sources
   hub/form_body.cpp hub/hub_service.cpp hub/question_texts.cpp hub/secrets.cpp hub/sqlite_store.cpp
   hub/teacher_access.cpp hub/uploads.cpp)
 set(zelu_hub_program_sources hub/hub_command.cpp hub/hub_server.cpp)
 set(zelu_hub_linux_sources hub/system_crypto_linux.cpp)
-set(zelu_hub_linux_program_sources hub/network_address_linux.cpp hub/password_prompt_linux.cpp)
+set(zelu_hub_linux_program_sources
+  hub/network_address_linux.cpp hub/password_prompt_linux.cpp platform/open_address_linux.cpp)
 set(zelu_hub_windows_sources
-  hub/network_address_windows.cpp hub/password_prompt_windows.cpp hub/system_crypto_windows.cpp)
+  hub/network_address_windows.cpp hub/password_prompt_windows.cpp hub/system_crypto_windows.cpp
+  platform/open_address_windows.cpp)
 foreach(list zelu_core_sources zelu_program_sources zelu_linux_sources zelu_linux_core_sources zelu_windows_sources
     zelu_hub_sources zelu_hub_program_sources zelu_hub_linux_sources zelu_hub_linux_program_sources
     zelu_hub_windows_sources)

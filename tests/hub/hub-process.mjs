@@ -26,9 +26,10 @@ export function setPassword(dataDir, password, { program = [binary], env = proce
 // Starts a hub on `bind` (127.0.0.1 unless given; null leaves the hub's own choice, every
 // address) and `port` with its data in `dataDir` (a fresh folder when none is given); resolves
 // once it has printed its two addresses. Uploads are sent to it on 127.0.0.1 whatever it shows.
-export async function startHub({ dataDir, program = [binary], env = process.env, bind = '127.0.0.1', port = 0 } = {}) {
+// `options` are further command-line options.
+export async function startHub({ dataDir, program = [binary], env = process.env, bind = '127.0.0.1', port = 0, options = [] } = {}) {
   const dir = dataDir || mkdtempSync(path.join(tmpdir(), 'zelu-hub-'));
-  const args = ['--hub', '--port', String(port), ...(bind ? ['--bind', bind] : []), '--data-dir', dir];
+  const args = ['--hub', '--port', String(port), ...(bind ? ['--bind', bind] : []), '--data-dir', dir, ...options];
   const child = spawn(program[0], [...program.slice(1), ...args], { stdio: ['ignore', 'pipe', 'pipe'], env });
   let stderr = '';
   child.stderr.on('data', (chunk) => { stderr += chunk; });

@@ -1,9 +1,12 @@
 // The class hub from the Windows build, under wine: `zelu-primary.exe --hub` serves on every
 // address (http.sys's wildcard) and answers the pupils' uploads as the Linux hub does, keeps them
 // in its SQLite file (compiled into the program), and takes the teacher's password from standard
-// input, hashed with the system's PBKDF2.
+// input, hashed with the system's PBKDF2; --open hands the teacher's view to the desktop's browser
+// (here our recorder, command-recorder.c, registered as the handler of http addresses).
 import test from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { queryStore, setPassword, startHub } from '../hub/hub-process.mjs';
 import { mockBody, scoreBody, upload } from '../hub/upload-bodies.mjs';
@@ -18,14 +21,27 @@ const password = 'correct horse 9';
 
 test.after(() => wine.close());
 
-test('the Windows hub takes the teacher password, answers the uploads and keeps them', async () => {
+test.before(() => {
+  execFileSync('x86_64-w64-mingw32-gcc-posix', ['-municode', '-O2', '-o', path.join(wine.prefix, 'drive_c', 'opener.exe'),
+    path.join(import.meta.dirname, 'command-recorder.c')]);
+  execFileSync('wine', ['reg', 'add', 'HKCR\\http\\shell\\open\\command', '/ve', '/d', 'C:\\opener.exe "%1"', '/f'],
+    { env: wine.env, stdio: 'ignore' });
+});
+
+test('the Windows hub takes the teacher password, opens the teacher\'s view, answers the uploads and keeps them', async () => {
   const said = await setPassword(windowsDataDir, password, { program, env: wine.env });
   assert.match(said, /password is set/);
 
   const port = await freePort();
-  const hub = await startHub({ dataDir: windowsDataDir, program, env: wine.env, bind: null, port });
+  const hub = await startHub({ dataDir: windowsDataDir, program, env: wine.env, bind: null, port, options: ['--open'] });
   try {
     assert.match(hub.serviceBase, new RegExp(`^http://\\d+\\.\\d+\\.\\d+\\.\\d+:${port}/[A-Za-z0-9]{16,}/\\{computer\\}/api_v3/$`));
+    const opened = path.join(wine.prefix, 'drive_c', 'opener-calls.txt');
+    for (let waited = 0; !existsSync(opened); waited += 200) {
+      assert.ok(waited < 20_000, 'the teacher\'s view was not handed to the browser');
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+    assert.ok(readFileSync(opened, 'utf8').includes(`"${hub.teacher}"`), readFileSync(opened, 'utf8'));
 
     const score = await upload(hub.uploadBase, 'PC-1', 'Misc/backup_udata', scoreBody(3));
     assert.deepEqual([score.status, score.reply.status], [200, 'updated']);

@@ -3,6 +3,7 @@
 #include "hub_command.h"
 
 #include "../asset_store.h"
+#include "../platform/open_address.h"
 #include "hub_server.h"
 #include "hub_service.h"
 #include "network_address.h"
@@ -24,11 +25,13 @@ constexpr int default_port = 47620;
 struct HubOptions {
     HttpListen listen{"0.0.0.0", default_port, body_limit};
     bool set_password = false;
+    bool open = false;
     bool help = false;
     std::optional<fs::path> data_dir;
 };
 
-constexpr const char* usage = "zelu-primary --hub [--port N] [--bind ADDRESS] [--data-dir DIR] [--set-password]";
+constexpr const char* usage =
+    "zelu-primary --hub [--port N] [--bind ADDRESS] [--data-dir DIR] [--open] [--set-password]";
 
 HubOptions parse(const std::vector<std::string>& arguments) {
     HubOptions options;
@@ -41,6 +44,8 @@ HubOptions parse(const std::vector<std::string>& arguments) {
         if (argument == "--hub") {
         } else if (argument == "--set-password") {
             options.set_password = true;
+        } else if (argument == "--open") {
+            options.open = true;
         } else if (argument == "--help") {
             options.help = true;
         } else if (argument == "--port") {
@@ -78,7 +83,8 @@ int run_hub_command(const std::vector<std::string>& arguments, const fs::path& d
         if (options.help) {
             std::cout << usage << "\n\nServes the class hub on this computer's network addresses (all of them, or\n"
                       << "ADDRESS) and prints the service_base to give the pupils' computers and the\n"
-                      << "teacher's address. --set-password reads the teacher's password and ends.\n";
+                      << "teacher's address; --open also opens the teacher's view in the browser.\n"
+                      << "--set-password reads the teacher's password and ends.\n";
             return 0;
         }
         const fs::path folder = options.data_dir.value_or(data_dir / "hub");
@@ -98,6 +104,8 @@ int run_hub_command(const std::vector<std::string>& arguments, const fs::path& d
                 const std::string root = "http://" + host + ":" + std::to_string(port) + "/";
                 std::cout << "service_base: " << root << service.class_code() << "/{computer}/api_v3/\n"
                           << "teacher: " << root << std::endl;
+                if (options.open && !open_in_browser(root))
+                    std::cerr << "zelu-primary: the teacher's view could not be opened; open " << root << '\n';
             });
         return 0;
     } catch (const std::exception& error) {
