@@ -89,8 +89,10 @@ LangString TeacherSection ${LANG_ENGLISH} "Teacher's computer (class hub)"
 LangString TeacherSection ${LANG_FRENCH} "Poste du maître (collecte de la classe)"
 LangString HubShortcutComment ${LANG_ENGLISH} "Collect the class's results and open the teacher's view"
 LangString HubShortcutComment ${LANG_FRENCH} "Recueillir les résultats de la classe et ouvrir le poste du maître"
-LangString HubNetworkFailed ${LANG_ENGLISH} "The class hub could not be opened to the school network (netsh exit code $0): run as an administrator: netsh http add urlacl url=${HUB_URL} sddl=${URL_USERS}"
-LangString HubNetworkFailed ${LANG_FRENCH} "Le poste du maître n'a pas pu être ouvert au réseau de l'école (code de sortie de netsh : $0) : lancez en administrateur : netsh http add urlacl url=${HUB_URL} sddl=${URL_USERS}"
+LangString HubReservationFailed ${LANG_ENGLISH} "The class hub's address ${HUB_URL} could not be reserved (netsh exit code $0); reserve it as an administrator with: netsh http add urlacl url=${HUB_URL} sddl=${URL_USERS}"
+LangString HubReservationFailed ${LANG_FRENCH} "L'adresse ${HUB_URL} du poste du maître n'a pas pu être réservée (code de sortie de netsh : $0) ; réservez-la en administrateur avec : netsh http add urlacl url=${HUB_URL} sddl=${URL_USERS}"
+LangString HubFirewallFailed ${LANG_ENGLISH} "The firewall could not be opened for the class hub (netsh exit code $0); allow TCP port ${HUB_PORT} from the local subnet by hand."
+LangString HubFirewallFailed ${LANG_FRENCH} "Le pare-feu n'a pas pu être ouvert pour le poste du maître (code de sortie de netsh : $0) ; autorisez à la main le port TCP ${HUB_PORT} depuis le sous-réseau local."
 LangString HubSettingsKept ${LANG_ENGLISH} "$R2 exists already and was left as it is: set its $\"service_base$\" to $R1 by hand."
 LangString HubSettingsKept ${LANG_FRENCH} "$R2 existe déjà et n'a pas été modifié : mettez-y $\"service_base$\" à $R1 à la main."
 LangString HubAddressRefused ${LANG_ENGLISH} "/HUB= needs the address the class hub printed (http://...), without quotes or backslashes."
@@ -225,16 +227,16 @@ Section /o "$(TeacherSection)" teacher
   nsExec::ExecToLog '"$SYSDIR\netsh.exe" http add urlacl url=${HUB_URL} sddl=${URL_USERS}'
   Pop $0
   ${If} $0 != 0
-    DetailPrint "$(HubNetworkFailed)"
-    MessageBox MB_ICONEXCLAMATION "$(HubNetworkFailed)" /SD IDOK
+    DetailPrint "$(HubReservationFailed)"
+    MessageBox MB_ICONEXCLAMATION "$(HubReservationFailed)" /SD IDOK
   ${EndIf}
   nsExec::Exec '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${HUB_RULE}"'
   Pop $0
   nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall add rule name="${HUB_RULE}" dir=in action=allow protocol=TCP localport=${HUB_PORT} remoteip=localsubnet'
   Pop $0
   ${If} $0 != 0
-    DetailPrint "$(HubNetworkFailed)"
-    MessageBox MB_ICONEXCLAMATION "$(HubNetworkFailed)" /SD IDOK
+    DetailPrint "$(HubFirewallFailed)"
+    MessageBox MB_ICONEXCLAMATION "$(HubFirewallFailed)" /SD IDOK
   ${EndIf}
   CreateShortcut "$SMPROGRAMS\${HUB_SHORTCUT}.lnk" "$INSTDIR\${EXE}" "--hub --open" "$INSTDIR\${ICON_FILE}" 0 SW_SHOWNORMAL "" "$(HubShortcutComment)"
 SectionEnd
