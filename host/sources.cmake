@@ -26,7 +26,7 @@ set(zelu_linux_sources
   platform/folders_linux.cpp platform/process_start_linux.cpp platform/stop_signal_linux.cpp
   shell/http_server_linux.cpp shell/raise_socket_linux.cpp shell/webkit_print_linux.cpp shell/webkit_window_linux.cpp)
 set(zelu_windows_sources
-  brotli_codec_windows.cpp hub/hub_command_windows.cpp
+  brotli_codec_windows.cpp
   platform/computer_name_windows.cpp platform/data_dir_claim_windows.cpp platform/desktop_language_windows.cpp
   platform/documents_folder_windows.cpp platform/folders_windows.cpp platform/new_file_windows.cpp
   platform/process_start_windows.cpp platform/stop_signal_windows.cpp platform/wide_text_windows.cpp
@@ -35,14 +35,23 @@ set(zelu_windows_sources
 # packer, the tests and the benchmarks use them too): the store's Brotli codec (Debian's library;
 # the Windows build reads stored streams only) and writing a file under a new name.
 set(zelu_linux_core_sources brotli_codec_linux.cpp platform/new_file_linux.cpp)
-# The class hub, in the Linux build only (its store is Debian's SQLite, its password hash OpenSSL's):
-# what it answers, and the command that serves it.
+# The class hub: what it answers and its store (SQLite: Debian's library on Linux, compiled from
+# source into the Windows program), and the command that serves it. Its platform's parts: the
+# random source and the password hash (OpenSSL on Linux, the system's bcrypt on Windows), the
+# address shown, the password prompt, opening the teacher's view.
 set(zelu_hub_sources
   hub/form_body.cpp hub/hub_service.cpp hub/question_texts.cpp hub/secrets.cpp hub/sqlite_store.cpp
   hub/teacher_access.cpp hub/uploads.cpp)
-set(zelu_hub_program_sources hub/hub_command_linux.cpp hub/hub_server.cpp hub/network_address_linux.cpp)
+set(zelu_hub_program_sources hub/hub_command.cpp hub/hub_server.cpp)
+set(zelu_hub_linux_sources hub/system_crypto_linux.cpp)
+set(zelu_hub_linux_program_sources
+  hub/network_address_linux.cpp hub/password_prompt_linux.cpp platform/open_address_linux.cpp)
+set(zelu_hub_windows_sources
+  hub/network_address_windows.cpp hub/password_prompt_windows.cpp hub/system_crypto_windows.cpp
+  platform/open_address_windows.cpp)
 foreach(list zelu_core_sources zelu_program_sources zelu_linux_sources zelu_linux_core_sources zelu_windows_sources
-    zelu_hub_sources zelu_hub_program_sources)
+    zelu_hub_sources zelu_hub_program_sources zelu_hub_linux_sources zelu_hub_linux_program_sources
+    zelu_hub_windows_sources)
   list(TRANSFORM ${list} PREPEND ${zelu_host_src}/)
 endforeach()
 

@@ -16,6 +16,10 @@
 ; uninstalling removes only those. The one exception is asked for: /HUB=ADDRESS (IT staff,
 ; usually with /S) writes the system settings file that points a pupil's computer at the class
 ; hub, when the computer has none yet.
+; The teacher's computer (the "class hub" choice, /TEACHER when silent) also gets the hub's
+; address on every network reserved for the computer's users, its port opened in the firewall
+; to the local subnet only, and a Start-menu entry that starts the hub and opens the teacher's
+; view. Uninstalling removes those and keeps the hub's data (in the learner's data folder).
 
 Unicode true
 Target amd64-unicode
@@ -28,6 +32,7 @@ ManifestSupportedOS all
 !include FileFunc.nsh
 !include WordFunc.nsh
 !include nsDialogs.nsh
+!include Sections.nsh
 
 !define NAME "Zelu Zozarez"
 !define PUBLISHER "The Zelu Zozarez makers"
@@ -47,6 +52,11 @@ ManifestSupportedOS all
 Var Edition
 Var EnglishButton
 Var FrenchButton
+; The class hub's fixed port (the pupils' computers keep its address), on every address.
+!define HUB_PORT 47620
+!define HUB_URL "http://+:${HUB_PORT}/"
+!define HUB_RULE "Zelu Zozarez class hub"
+!define HUB_SHORTCUT "Zelu Zozarez class hub"
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
@@ -68,6 +78,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE}"
 !define MUI_ABORTWARNING
 
+!insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom EditionPage EditionPageLeave
 !insertmacro MUI_PAGE_INSTFILES
@@ -102,6 +113,14 @@ LangString SettingsNotWritten ${LANG_FRENCH} "Impossible d'écrire ${SETTINGS_FI
 LangString ReservationFailed ${LANG_ENGLISH} "The address ${URL} could not be reserved for the computer's users (netsh exit code $0). Pupils who are not administrators may not be able to start ${NAME}; reserve it with: netsh http add urlacl url=${URL} sddl=${URL_USERS}"
 LangString ReservationFailed ${LANG_FRENCH} "L'adresse ${URL} n'a pas pu être réservée aux utilisateurs de l'ordinateur (code de sortie de netsh : $0). Les élèves qui ne sont pas administrateurs risquent de ne pas pouvoir lancer ${NAME} ; réservez-la avec : netsh http add urlacl url=${URL} sddl=${URL_USERS}"
 
+LangString TeacherSection ${LANG_ENGLISH} "Teacher's computer (class hub)"
+LangString TeacherSection ${LANG_FRENCH} "Poste du maître (collecte de la classe)"
+LangString HubShortcutComment ${LANG_ENGLISH} "Collect the class's results and open the teacher's view"
+LangString HubShortcutComment ${LANG_FRENCH} "Recueillir les résultats de la classe et ouvrir le poste du maître"
+LangString HubReservationFailed ${LANG_ENGLISH} "The class hub's address ${HUB_URL} could not be reserved (netsh exit code $0); reserve it as an administrator with: netsh http add urlacl url=${HUB_URL} sddl=${URL_USERS}"
+LangString HubReservationFailed ${LANG_FRENCH} "L'adresse ${HUB_URL} du poste du maître n'a pas pu être réservée (code de sortie de netsh : $0) ; réservez-la en administrateur avec : netsh http add urlacl url=${HUB_URL} sddl=${URL_USERS}"
+LangString HubFirewallFailed ${LANG_ENGLISH} "The firewall could not be opened for the class hub (netsh exit code $0); allow TCP port ${HUB_PORT} from the local subnet by hand."
+LangString HubFirewallFailed ${LANG_FRENCH} "Le pare-feu n'a pas pu être ouvert pour le poste du maître (code de sortie de netsh : $0) ; autorisez à la main le port TCP ${HUB_PORT} depuis le sous-réseau local."
 LangString HubSettingsKept ${LANG_ENGLISH} "$R2 exists already and was left as it is: set its $\"service_base$\" to $R1 by hand."
 LangString HubSettingsKept ${LANG_FRENCH} "$R2 existe déjà et n'a pas été modifié : mettez-y $\"service_base$\" à $R1 à la main."
 LangString HubAddressRefused ${LANG_ENGLISH} "/HUB= needs the address the class hub printed (http://...), without quotes or backslashes."
@@ -183,6 +202,7 @@ Function .onInit
     SetErrorLevel 87 ; ERROR_INVALID_PARAMETER
     Quit
   ${EndIf}
+  Call SelectTeacherFromCommandLine
 FunctionEnd
 
 ; The subsystem page: the edition given on the command line, else the one the settings file
@@ -444,7 +464,8 @@ Function un.onInit
   SetShellVarContext all
 FunctionEnd
 
-Section "Install"
+Section "${NAME}"
+  SectionIn RO
   SetOutPath "$INSTDIR"
   ; A pupil may be using the program while it is upgraded: a running program cannot be
   ; overwritten, but it can be moved aside, and the moved copy goes once it has ended (at the
@@ -498,7 +519,43 @@ Section "Install"
   ${EndIf}
 SectionEnd
 
+; The teacher's computer: the hub served on the school network.
+Section /o "$(TeacherSection)" teacher
+  nsExec::Exec '"$SYSDIR\netsh.exe" http delete urlacl url=${HUB_URL}'
+  Pop $0
+  nsExec::ExecToLog '"$SYSDIR\netsh.exe" http add urlacl url=${HUB_URL} sddl=${URL_USERS}'
+  Pop $0
+  ${If} $0 != 0
+    DetailPrint "$(HubReservationFailed)"
+    MessageBox MB_ICONEXCLAMATION "$(HubReservationFailed)" /SD IDOK
+  ${EndIf}
+  nsExec::Exec '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${HUB_RULE}"'
+  Pop $0
+  nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall add rule name="${HUB_RULE}" dir=in action=allow protocol=TCP localport=${HUB_PORT} remoteip=localsubnet'
+  Pop $0
+  ${If} $0 != 0
+    DetailPrint "$(HubFirewallFailed)"
+    MessageBox MB_ICONEXCLAMATION "$(HubFirewallFailed)" /SD IDOK
+  ${EndIf}
+  CreateShortcut "$SMPROGRAMS\${HUB_SHORTCUT}.lnk" "$INSTDIR\${EXE}" "--hub --open" "$INSTDIR\${ICON_FILE}" 0 SW_SHOWNORMAL "" "$(HubShortcutComment)"
+SectionEnd
+
+; /TEACHER: the class hub choice, for a silent install.
+Function SelectTeacherFromCommandLine
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/TEACHER" $R1
+  ${IfNot} ${Errors}
+    !insertmacro SelectSection ${teacher}
+  ${EndIf}
+FunctionEnd
+
 Section "Uninstall"
+  nsExec::Exec '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${HUB_RULE}"'
+  Pop $0
+  nsExec::Exec '"$SYSDIR\netsh.exe" http delete urlacl url=${HUB_URL}'
+  Pop $0
+  Delete "$SMPROGRAMS\${HUB_SHORTCUT}.lnk"
   nsExec::Exec '"$SYSDIR\netsh.exe" http delete urlacl url=${URL}'
   Pop $0
 

@@ -4,38 +4,15 @@
 // had acknowledged.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import qs from 'qs';
 import { queryStore, startHub } from './hub-process.mjs';
+import { scoreBody, upload as uploadTo } from './upload-bodies.mjs';
 
 const COMPUTERS = 40;
 const FIRST_LIST = 20;
 const ROUNDS = 5;
 
-function scoreRecord(order) {
-  const at = 1700000000000 + order * 60000;
-  return {
-    _numerical_order: order, _date: at, subject: order % 2 ? 'Mathematics' : 'English', topic: `Topic ${order % 7}`,
-    report: { correct: ['q1', 'q2'], class: '9', wrong: [{ qn_id: 'q3', u_ans: 'b' }], percentage: '66.67',
-      time: '0  :  1  :  11', _numerical_order: order, qns: ['q1', 'q2', 'q3'] },
-  };
-}
-
-// The body of a score upload of a whole list of `count` records, encoded as the views do.
-function scoreBody(count) {
-  const quiz = Array.from({ length: count }, (_, i) => scoreRecord(i + 1));
-  return qs.stringify({
-    _key: '9', user: { _key: '9', class: '9', name: 'Class 9' }, stats: [{ subj: 'Mathematics', mark: '66.67', frequency: String(count) }],
-    career: null, quiz, quiz_count: count,
-  }, { encodeValuesOnly: true });
-}
-
-async function upload(hub, computer, body) {
-  const started = performance.now();
-  const answer = await fetch(`${hub.uploadBase(computer)}Misc/backup_udata`, {
-    method: 'POST', headers: { 'Content-Type': 'application/x-www-form-urlencoded' }, body,
-  });
-  const reply = await answer.json();
-  return { status: answer.status, reply, ms: performance.now() - started };
+function upload(hub, computer, body) {
+  return uploadTo(hub.uploadBase, computer, 'Misc/backup_udata', body);
 }
 
 function percentile(sorted, p) {

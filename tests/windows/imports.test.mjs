@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { exe } from './wine.mjs';
 
-const systemDlls = new Set(['kernel32.dll', 'user32.dll', 'advapi32.dll', 'shell32.dll', 'ole32.dll', 'ws2_32.dll', 'httpapi.dll', 'msvcrt.dll']);
+const systemDlls = new Set(['kernel32.dll', 'user32.dll', 'advapi32.dll', 'shell32.dll', 'ole32.dll', 'ws2_32.dll', 'httpapi.dll', 'bcrypt.dll', 'msvcrt.dll']);
 
 test('the program imports only system DLLs', () => {
   const dump = execFileSync('x86_64-w64-mingw32-objdump', ['-p', exe], { encoding: 'utf8', maxBuffer: 1 << 26 });

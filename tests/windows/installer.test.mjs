@@ -41,6 +41,11 @@ let french;
 const drive = () => path.join(box.prefix, 'drive_c');
 const installed = () => path.join(drive(), 'Program Files/Zelu Zozarez');
 const shortcut = () => path.join(drive(), 'ProgramData/Microsoft/Windows/Start Menu/Programs/Zelu Zozarez.lnk');
+const hubShortcut = () => path.join(drive(), 'ProgramData/Microsoft/Windows/Start Menu/Programs/Zelu Zozarez class hub.lnk');
+// What the teacher's computer asks of netsh: the hub's address on every network for the
+// computer's users, and its port opened to the local subnet only.
+const hubReservation = 'http add urlacl url=http://+:47620/ sddl=D:(A;;GX;;;BU)';
+const hubRule = 'advfirewall firewall add rule name="Zelu Zozarez class hub" dir=in action=allow protocol=TCP localport=47620 remoteip=localsubnet';
 
 // One wine server with its services stays up between the steps of a language (each cold start
 // costs about ten seconds). The services are started here, by a program whose output nobody
@@ -213,6 +218,20 @@ describe('the Windows installer under wine', () => {
 
     // Every user of the computer may serve on the program's address (BUILTIN\Users, by SID).
     assert.equal(netshCalls().at(-1), `http add urlacl url=${reservation} sddl=D:(A;;GX;;;BU)`);
+    assert.equal(existsSync(hubShortcut()), false, 'a pupil\'s computer has no class hub');
+    assert.ok(!netshCalls().some((call) => call.includes('47620')), 'nor its network openings');
+  });
+
+  it('/TEACHER makes the teacher\'s computer: the hub\'s address reserved, its port opened to the subnet, its Start-menu entry', () => {
+    const before = netshCalls().length;
+    runSilently(installer, english, ['/TEACHER']);
+    const calls = netshCalls().slice(before);
+    assert.ok(calls.includes(hubReservation), calls.join('\n'));
+    assert.ok(calls.includes(hubRule), calls.join('\n'));
+    assert.ok(calls.indexOf('http delete urlacl url=http://+:47620/') < calls.indexOf(hubReservation), 'made afresh');
+    const entry = readFileSync(hubShortcut());
+    assert.ok(entry.includes('C:\\Program Files\\Zelu Zozarez\\zelu-primary.exe'), 'the entry starts the program');
+    assert.ok(entry.includes(Buffer.from('--hub --open', 'utf16le')), 'as the hub, opening the teacher\'s view');
   });
 
   it('the installed program serves the views on loopback', async () => {
@@ -301,6 +320,9 @@ describe('the Windows installer under wine', () => {
     assert.equal(existsSync(shortcut()), false, 'the Start-menu entry is gone');
     assert.equal(registryValues(uninstallKey), null, 'the "Apps & features" entry is gone');
     assert.equal(netshCalls().at(-1), `http delete urlacl url=${reservation}`, 'the address reservation is given back');
+    assert.ok(netshCalls().includes('advfirewall firewall delete rule name="Zelu Zozarez class hub"'), 'the hub\'s firewall rule goes');
+    assert.ok(netshCalls().includes('http delete urlacl url=http://+:47620/'), 'and its reservation');
+    assert.equal(existsSync(hubShortcut()), false, 'the class hub\'s Start-menu entry is gone');
     assert.deepEqual(learnerFolders().map(snapshot), kept);
   });
 });

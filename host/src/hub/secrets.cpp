@@ -1,8 +1,6 @@
 #include "secrets.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include "system_crypto.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -11,15 +9,7 @@
 namespace zelu::hub {
 namespace {
 
-constexpr std::uint64_t cost_n = 1 << 15, cost_r = 8, cost_p = 1;
 constexpr std::size_t salt_size = 16, hash_size = 32;
-constexpr std::uint64_t memory_limit = 128ull * 1024 * 1024;
-
-std::vector<unsigned char> random_bytes(std::size_t count) {
-    std::vector<unsigned char> bytes(count);
-    if (RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) throw std::runtime_error("no random source");
-    return bytes;
-}
 
 std::string to_hex(const std::vector<unsigned char>& bytes) {
     static constexpr char digits[] = "0123456789abcdef";
@@ -32,22 +22,19 @@ std::string to_hex(const std::vector<unsigned char>& bytes) {
 }
 
 bool from_hex(const std::string& text, std::vector<unsigned char>& bytes) {
-    if (text.size() % 2 != 0) return false;
+    if (text.size() % 2 != 0 || text.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
     bytes.clear();
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int value = std::stoi(text.substr(i, 2), nullptr, 16);
-        bytes.push_back(static_cast<unsigned char>(value));
-    }
+    for (std::size_t i = 0; i < text.size(); i += 2)
+        bytes.push_back(static_cast<unsigned char>(std::stoi(text.substr(i, 2), nullptr, 16)));
     return true;
 }
 
-std::vector<unsigned char> scrypt(std::string_view password, const std::vector<unsigned char>& salt, std::uint64_t n,
-                                  std::uint64_t r, std::uint64_t p) {
-    std::vector<unsigned char> hash(hash_size);
-    if (EVP_PBE_scrypt(password.data(), password.size(), salt.data(), salt.size(), n, r, p, memory_limit, hash.data(),
-                       hash.size()) != 1)
-        throw std::runtime_error("scrypt failed");
-    return hash;
+// Compares in a time that does not depend on where the first difference is.
+bool same_bytes(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
 }
 
 }  // namespace
@@ -66,25 +53,34 @@ std::string random_code(std::size_t length) {
 }
 
 std::string hash_password(std::string_view password) {
+    const KeyDerivation derivation = password_key_derivation();
     const auto salt = random_bytes(salt_size);
+    const auto hash = derive_key(derivation, password, salt, hash_size);
+    if (!hash) throw std::runtime_error("the password hash failed");
     std::ostringstream out;
-    out << "scrypt$" << cost_n << '$' << cost_r << '$' << cost_p << '$' << to_hex(salt) << '$'
-        << to_hex(scrypt(password, salt, cost_n, cost_r, cost_p));
+    out << derivation.scheme;
+    for (std::uint64_t parameter : derivation.parameters) out << '$' << parameter;
+    out << '$' << to_hex(salt) << '$' << to_hex(*hash);
     return out.str();
 }
 
 bool password_matches(std::string_view password, const std::string& stored) {
+    std::vector<std::string> fields;
     std::istringstream in(stored);
-    std::string scheme, n, r, p, salt_hex, hash_hex;
-    if (!std::getline(in, scheme, '$') || scheme != "scrypt" || !std::getline(in, n, '$') ||
-        !std::getline(in, r, '$') || !std::getline(in, p, '$') || !std::getline(in, salt_hex, '$') ||
-        !std::getline(in, hash_hex))
-        return false;
+    for (std::string field; std::getline(in, field, '$');) fields.push_back(field);
+    if (fields.size() < 3) return false;
+    KeyDerivation derivation{fields.front(), {}};
     std::vector<unsigned char> salt, expected;
     try {
-        if (!from_hex(salt_hex, salt) || !from_hex(hash_hex, expected) || expected.size() != hash_size) return false;
-        const auto actual = scrypt(password, salt, std::stoull(n), std::stoull(r), std::stoull(p));
-        return CRYPTO_memcmp(actual.data(), expected.data(), hash_size) == 0;
+        for (std::size_t i = 1; i + 2 < fields.size(); ++i) {
+            if (fields[i].empty() || fields[i].find_first_not_of("0123456789") != std::string::npos) return false;
+            derivation.parameters.push_back(std::stoull(fields[i]));
+        }
+        if (!from_hex(fields[fields.size() - 2], salt) || !from_hex(fields.back(), expected) ||
+            expected.size() != hash_size)
+            return false;
+        const auto actual = derive_key(derivation, password, salt, hash_size);
+        return actual && same_bytes(*actual, expected);
     } catch (const std::exception&) {
         return false;
     }

@@ -1,4 +1,4 @@
-// Who may open the teacher's view: a password kept as a scrypt hash in the store, sessions as
+// Who may open the teacher's view: a password kept as a salted hash (secrets.h) in the store, sessions as
 // random tokens in an HttpOnly, SameSite=Strict cookie, and failed sign-ins slowed down: after
 // each failure the next attempt must wait twice as long, up to a minute.
 #pragma once

@@ -1,12 +1,13 @@
+// `zelu-primary --hub`, on Linux and Windows alike: the platform's parts are the address shown to
+// the pupils' computers (network_address.h) and the password prompt (password_prompt.h).
 #include "hub_command.h"
 
 #include "../asset_store.h"
+#include "../platform/open_address.h"
 #include "hub_server.h"
 #include "hub_service.h"
 #include "network_address.h"
-
-#include <termios.h>
-#include <unistd.h>
+#include "password_prompt.h"
 
 #include <algorithm>
 #include <iostream>
@@ -24,11 +25,13 @@ constexpr int default_port = 47620;
 struct HubOptions {
     HttpListen listen{"0.0.0.0", default_port, body_limit};
     bool set_password = false;
+    bool open = false;
     bool help = false;
     std::optional<fs::path> data_dir;
 };
 
-constexpr const char* usage = "zelu-primary --hub [--port N] [--bind ADDRESS] [--data-dir DIR] [--set-password]";
+constexpr const char* usage =
+    "zelu-primary --hub [--port N] [--bind ADDRESS] [--data-dir DIR] [--open] [--set-password]";
 
 HubOptions parse(const std::vector<std::string>& arguments) {
     HubOptions options;
@@ -41,6 +44,8 @@ HubOptions parse(const std::vector<std::string>& arguments) {
         if (argument == "--hub") {
         } else if (argument == "--set-password") {
             options.set_password = true;
+        } else if (argument == "--open") {
+            options.open = true;
         } else if (argument == "--help") {
             options.help = true;
         } else if (argument == "--port") {
@@ -60,23 +65,8 @@ HubOptions parse(const std::vector<std::string>& arguments) {
     return options;
 }
 
-// One line of standard input; typed at a terminal, it is asked for and not shown.
 std::string read_password() {
-    std::string password;
-    termios shown{};
-    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &shown) == 0;
-    if (terminal) {
-        std::cerr << "Teacher's password: " << std::flush;
-        termios hidden = shown;
-        hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &hidden);
-    }
-    std::getline(std::cin, password);
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &shown);
-        std::cerr << '\n';
-    }
-    if (!password.empty() && password.back() == '\r') password.pop_back();
+    std::string password = read_password_line();
     if (password.size() < 8) throw std::invalid_argument("the password needs at least 8 characters");
     return password;
 }
@@ -93,7 +83,8 @@ int run_hub_command(const std::vector<std::string>& arguments, const fs::path& d
         if (options.help) {
             std::cout << usage << "\n\nServes the class hub on this computer's network addresses (all of them, or\n"
                       << "ADDRESS) and prints the service_base to give the pupils' computers and the\n"
-                      << "teacher's address. --set-password reads the teacher's password and ends.\n";
+                      << "teacher's address; --open also opens the teacher's view in the browser.\n"
+                      << "--set-password reads the teacher's password and ends.\n";
             return 0;
         }
         const fs::path folder = options.data_dir.value_or(data_dir / "hub");
@@ -113,6 +104,8 @@ int run_hub_command(const std::vector<std::string>& arguments, const fs::path& d
                 const std::string root = "http://" + host + ":" + std::to_string(port) + "/";
                 std::cout << "service_base: " << root << service.class_code() << "/{computer}/api_v3/\n"
                           << "teacher: " << root << std::endl;
+                if (options.open && !open_in_browser(root))
+                    std::cerr << "zelu-primary: the teacher's view could not be opened; open " << root << '\n';
             });
         return 0;
     } catch (const std::exception& error) {
