@@ -224,7 +224,7 @@ describe('the Windows installer under wine', () => {
 
   it('/TEACHER makes the teacher\'s computer: the hub\'s address reserved, its port opened to the subnet, its Start-menu entry', () => {
     const before = netshCalls().length;
-    runSilently(installer, english, ['/TEACHER']);
+    runSilently(installer, english, { options: ['/TEACHER'] });
     const calls = netshCalls().slice(before);
     assert.ok(calls.includes(hubReservation), calls.join('\n'));
     assert.ok(calls.includes(hubRule), calls.join('\n'));
